@@ -1,5 +1,7 @@
 // Benchmarks of the play list model, the language lookup and the skin shape.
 // Run: build/bench_core (offscreen; needs no display).
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
 #include "player/form1.h"
@@ -9,6 +11,12 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -38,22 +46,236 @@ void BM_REL_FullRebuild100k(benchmark::State& state)
 }
 BENCHMARK(BM_REL_FullRebuild100k)->Unit(benchmark::kMillisecond);
 
+// The list roads at 100 000 rows. Arg 0: every row's file is there (empty files made once per run);
+// arg 1: none is (the list of a drive that is not plugged in). Each figure takes in the events the road
+// posted, such as the status text that names the files passed over.
+const QStringList& rows100k(bool missing)
+{
+    static QTemporaryDir dir;
+    static QStringList there, gone;
+    QStringList& rows = missing ? gone : there;
+    if (rows.isEmpty()) {
+        rows.reserve(100000);
+        for (int i = 0; i < 100000; ++i) {
+            const QString folder = dir.path() + (missing ? QStringLiteral("/unplugged") : QStringLiteral("/Music")) +
+                                   QStringLiteral("/Album %1").arg(i / 1000);
+            if (!missing && i % 1000 == 0)
+                QDir().mkpath(folder);
+            rows << folder + QStringLiteral("/%1 - a song title.wav").arg(i);
+            if (!missing)
+                QFile(rows.last()).open(QIODevice::WriteOnly);
+        }
+    }
+    return rows;
+}
+
+// The main window with the 100 000 rows listed and nothing playing; RepeatAll and Shuffle as given.
+Form1& listed(bool missing, bool repeatAll = false, bool shuffle = false)
+{
+    Form1& f = Form1::instance();
+    f.st_Click();
+    f.List1->Clear();
+    f.List2->Clear();
+    f.List1->AddItems(rows100k(missing));
+    f.REL();
+    f.en->setChecked(repeatAll);
+    f.shu->setChecked(shuffle);
+    QCoreApplication::processEvents();
+    return f;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
 void BM_importj100k(benchmark::State& state)
 {
     TestEnv env;
     const QString list = env.path("big.pellum");
-    PlayListFile::write(list, hundredThousand());
-    Form1& f = Form1::instance();
+    PlayListFile::write(list, rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List1->Clear();
+        f.List2->Clear();
+        state.ResumeTiming();
+        f.importj(list, 1);
+        settle();
+        benchmark::DoNotOptimize(f.List1->ListCount());
+    }
+}
+BENCHMARK(BM_importj100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start with the list left at the last exit.
+void BM_ListStartWithLastList(benchmark::State& state)
+{
+    PlayListFile::write(ProgramFolder::file(QStringLiteral("afore.pellum")), rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         f.List1->Clear();
         f.List2->Clear();
         state.ResumeTiming();
-        f.importj(list, 1);
-        benchmark::DoNotOptimize(f.List1->ListCount());
+        f.loadLastList();
+        settle();
+    }
+    QFile::remove(ProgramFolder::file(QStringLiteral("afore.pellum")));
+}
+BENCHMARK(BM_ListStartWithLastList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on the first row: it plays, or every row is passed over and nothing plays.
+void BM_ListClickFirstRow(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List2->setListIndex(-1);
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
     }
 }
-BENCHMARK(BM_importj100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListClickFirstRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The end of the last row with RepeatAll, when every row has played (arg 0) or is missing (arg 1).
+void BM_ListRepeatAllWrap(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0), true);
+    if (!state.range(0)) {
+        QStringList played = f.List2->items();
+        for (QString& row : played)
+            row.prepend(QLatin1Char('#'));
+        f.List2->Clear();
+        f.List2->AddItems(played);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.CurrentIndex = f.List2->ListCount() - 1;
+        state.ResumeTiming();
+        f.mp_EndOfStream();
+        settle();
+    }
+}
+BENCHMARK(BM_ListRepeatAllWrap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The end of an item with Shuffle and RepeatAll: one draw from a full pool, or a pass over a whole pool of
+// missing rows (and over its refill) that draws nothing.
+void BM_ListShuffleDraw(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0), true, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.REL();
+        f.CurrentIndex = 0;
+        state.ResumeTiming();
+        f.mp_EndOfStream();
+        settle();
+    }
+    f.shu->setChecked(false);
+    f.en->setChecked(false);
+}
+BENCHMARK(BM_ListShuffleDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Remove on the first row, and Clear Items.
+void BM_ListRemoveRow(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        f.markedIndex = 0;
+        f.cl_Click();
+        settle();
+        state.PauseTiming();
+        if (f.List1->ListCount() < 99000)
+            listed(state.range(0));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListRemoveRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListClear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form1& f = listed(state.range(0));
+        state.ResumeTiming();
+        f.ci_Click();
+        settle();
+    }
+}
+BENCHMARK(BM_ListClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// File > Open with 100 000 files picked in one folder, and a drop of them onto the list; the list was
+// empty.
+void BM_ListOpenMany(benchmark::State& state)
+{
+    const QStringList& rows = rows100k(state.range(0));
+    const QString folder = QFileInfo(rows.first()).path();
+    QStringList picked{folder};
+    for (const QString& r : rows)
+        picked << QFileInfo(r).fileName();  // the names as a multiple pick gives them, in one folder
+    const QString answer = picked.join(QChar(0));
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        Dialogs::answer(answer);
+        state.ResumeTiming();
+        f.openfile_Click();
+        settle();
+    }
+    Dialogs::clearScript();
+}
+BENCHMARK(BM_ListOpenMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListDropMany(benchmark::State& state)
+{
+    QList<QUrl> urls;
+    for (const QString& r : rows100k(state.range(0)))
+        urls << QUrl::fromLocalFile(r);
+    Form1& f = listed(state.range(0));
+    f.show();
+    const QPoint onList = f.List2->mapTo(&f, f.List2->rect().center());
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        QMimeData data;
+        data.setUrls(urls);
+        state.ResumeTiming();
+        QDropEvent drop(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &drop);
+        settle();
+    }
+    f.hide();
+}
+BENCHMARK(BM_ListDropMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A row that names a list file of 100 000 rows, clicked at the top of a 100 000-row list: the row gives
+// way to the file's rows. Arg 1: the file's rows are all missing, so every one is passed over.
+void BM_ListRowThatExpands(benchmark::State& state)
+{
+    TestEnv env;
+    const QString first = env.path("big0.pellum");
+    PlayListFile::write(first, rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
+    int copies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        listed(state.range(0));
+        // A list file is read once a run: each turn clicks a copy of its own.
+        const QString list = env.path(QStringLiteral("big%1.pellum").arg(++copies));
+        QFile::copy(first, list);
+        f.List1->AddItem(list, 0);
+        f.REL();
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
+    }
+}
+BENCHMARK(BM_ListRowThatExpands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 000 rows as UTF-8 (arg 0), read from a list in the old code page (arg 1: every row goes back in its
 // own bytes), or read from such a list where one row in a hundred has a letter beyond ASCII (arg 2).
