@@ -245,9 +245,13 @@ void BM_ListDropMany(benchmark::State& state)
         QMimeData data;
         data.setUrls(urls);
         state.ResumeTiming();
-        QDropEvent drop(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &enter);
+        QDropEvent drop(QPointF(onList), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &drop);
         settle();
+        if (f.List1->ListCount() != urls.size())
+            state.SkipWithError("the drop was not taken");
     }
     f.hide();
 }
