@@ -1,5 +1,6 @@
 // Benchmarks of the play list model, the language lookup and the skin shape.
 // Run: build/bench_core (offscreen; needs no display).
+#include "bench/playermain.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
 #include "player/form1.h"
@@ -8,11 +9,9 @@
 #include "player/she.h"
 #include "tests/support/testenv.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <clocale>
 
 namespace {
 
@@ -156,12 +155,6 @@ BENCHMARK(BM_MakeSkinRegionDots3000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PELLUM_NULL_OUTPUT", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
     TestEnv env;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPlayerBenchmarks(argc, argv);
 }

@@ -5,14 +5,12 @@
 //   cpu_pct  the process's CPU time (every thread, the engine's too) over the wall time, in percent of
 //            one core; the budget is 5
 //   gui_pct  the same for the window's thread alone
+#include "bench/playermain.h"
 #include "player/form1.h"
 #include "player/compact/form6.h"
 #include "player/compact/pellum.h"
 #include "tests/player_fixture.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
-#include <clocale>
 #include <cstdio>
 #include <ctime>
 
@@ -92,13 +90,4 @@ BENCHMARK(BM_WaitCompactRoll)->Iterations(4)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PELLUM_NULL_OUTPUT", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runPlayerBenchmarks(argc, argv); }
