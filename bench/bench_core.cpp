@@ -1,5 +1,6 @@
 // Benchmarks of the play list model, the language lookup and the skin shape.
 // Run: build/bench_core (offscreen; needs no display).
+#include "bench/playermain.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
@@ -10,7 +11,6 @@
 #include "player/she.h"
 #include "tests/support/testenv.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <clocale>
 
 namespace {
 
@@ -382,12 +381,6 @@ BENCHMARK(BM_MakeSkinRegionDots3000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PELLUM_NULL_OUTPUT", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
     TestEnv env;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPlayerBenchmarks(argc, argv);
 }
