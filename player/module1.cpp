@@ -125,6 +125,20 @@ void tellSettingsNotSaved(const QString& file, const QString& reason)
                     Dialogs::OKOnly, QStringLiteral("PellumPlayer"));
 }
 
+// Another program that holds the settings file's lock is waited for: what the user changes meanwhile is
+// kept and saved as soon as it lets go, and the user is told so once.
+void tellSettingsWaiting(const QString& file, const QString& holder)
+{
+    if (!MayAskUser()) {
+        qWarning("PellumPlayer: the settings are saved to %s as soon as its lock is free: %s", qPrintable(file),
+                 qPrintable(holder));
+        return;
+    }
+    Dialogs::MsgBox(QStringLiteral("Your settings cannot be saved to %1 yet: %2.\r\nPellumPlayer keeps what you "
+                                   "change and saves it as soon as the lock is free.").arg(file, holder),
+                    Dialogs::OKOnly, QStringLiteral("PellumPlayer"));
+}
+
 // A compact start takes up the previous run's list, which the main window's load (on the video
 // window's first use) has read from afore.pellum: the compact list is the list the user left, so that
 // neither exit nor the background save of the list puts an empty list in its place.
@@ -296,6 +310,7 @@ void Main(const QString& commandLine)
         }
     } starting;
     SettingsStore::setFailureHandler(tellSettingsNotSaved);
+    SettingsStore::setWaitHandler(tellSettingsWaiting);
     const QString upper = commandLine.toUpper();
     const bool compactStart = SettingsStore::GetSetting(QStringLiteral("start")) == QLatin1String("pellum");
     // A file for the main window's player: the engine opens it while the loading window shows and the
@@ -467,7 +482,15 @@ int run(int argc, char** argv)
     // For start-up measurements: leave as soon as the first window has been shown and painted.
     if (qEnvironmentVariableIsSet("PELLUM_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    const int code = app.exec();
+    // What is still kept back (another program held the settings' lock to the end) is written now that
+    // no window waits for it; what cannot be is named in the log.
+    QString why;
+    const QStringList unsaved = SettingsStore::flush(5000, &why);
+    if (!unsaved.isEmpty())
+        qWarning("PellumPlayer: the settings %s were not saved to %s: %s", qPrintable(unsaved.join(QLatin1String(", "))),
+                 qPrintable(SettingsStore::filePath()), qPrintable(why));
+    return code;
 }
 
 }  // namespace Module1
