@@ -488,8 +488,9 @@ int run(int argc, char** argv)
     QString why;
     const QStringList unsaved = SettingsStore::flush(5000, &why);
     if (!unsaved.isEmpty())
-        qWarning("PellumPlayer: the settings %s were not saved to %s: %s", qPrintable(unsaved.join(QLatin1String(", "))),
-                 qPrintable(SettingsStore::filePath()), qPrintable(why));
+        qWarning("PellumPlayer: the settings %s were not saved to %s: %s",
+                 qPrintable(unsaved.join(QLatin1String(", "))), qPrintable(SettingsStore::filePath()),
+                 qPrintable(why));
     return code;
 }
 
