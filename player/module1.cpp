@@ -1,5 +1,6 @@
 #include "player/module1.h"
 
+#include "platform/components/componentregistry.h"
 #include "platform/dialogs.h"
 #include "platform/instance/singleinstance.h"
 #include "platform/media/mediaplayer.h"
@@ -477,6 +478,11 @@ int run(int argc, char** argv)
     case SingleInstance::Outcome::Unguarded:
         break;
     }
+    // An installed player's buttons come from the library installed with it, registered for the user
+    // who runs it when no library is registered (a build's player is run with a registry of its own).
+    QString unregistered;
+    if (!ComponentRegistry::RegisterShipped(QCoreApplication::applicationDirPath(), &unregistered))
+        qWarning("PellumPlayer: the flat buttons were not registered: %s", qPrintable(unregistered));
     SessionEnd::watch([](const std::function<bool()>& mayAsk) { EndSession(mayAsk); });
     Main(TextFile::pathText(commandLine));
     // For start-up measurements: leave as soon as the first window has been shown and painted.
