@@ -2,14 +2,19 @@
 // touches the registration of the user who builds or installs; the installed player registers the library
 // installed with it for the user who runs it.
 #include "Riviviv/registryfile.h"
+#include "tests/player_fixture.h"
 #include "tests/support/playerprocess.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -43,6 +48,39 @@ bool runAs(const QString& root, const QString& program, const QStringList& args,
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The keys of the [Desktop Entry] group of a desktop file.
+QMap<QString, QString> entryKeys(const QString& file)
+{
+    QMap<QString, QString> keys;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return keys;
+    bool inEntry = false;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.contains(u'='))
+            keys.insert(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
+    }
+    return keys;
+}
+
+// The extensions of the file types a filter ("Name|*.a;*.b|Other|*.c") offers under `name`.
+QStringList extensionsOf(const QString& filter, const QString& name)
+{
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i] != name)
+            continue;
+        QStringList out;
+        for (const QString& pattern : parts[i + 1].split(u';'))
+            out << pattern.mid(2).toLower();  // "*.mp3"
+        return out;
+    }
+    return {};
+}
+
 // Every file below `root` whose name is `name`.
 QStringList filesNamed(const QString& root, const QString& name)
 {
@@ -72,6 +110,84 @@ private slots:
                        {QStringLiteral("--install"), QStringLiteral(PELLUM_BUILD), QStringLiteral("--prefix"), prefix_},
                        120000, &output),
                  qPrintable(output));
+        // The desktop as it finds the installed types, before anything here asks for a type.
+        const QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        qputenv("XDG_DATA_DIRS", (prefix_ + QStringLiteral("/share:") + dirs).toUtf8());
+    }
+
+    // The installed desktop entry is valid, starts the installed program with the file, and shows the
+    // installed icon.
+    void desktopEntry()
+    {
+        const QString file = prefix_ + QStringLiteral("/share/applications/pellumplayer.desktop");
+        QVERIFY(QFileInfo::exists(file));
+        QString output;
+        QVERIFY2(runAs(dir_.filePath(QStringLiteral("checker")), QStringLiteral("desktop-file-validate"), {file},
+                       30000, &output),
+                 qPrintable(output));
+        QCOMPARE(output, QString());
+        const QMap<QString, QString> entry = entryKeys(file);
+        QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+        QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("pellum %f"));
+        QVERIFY(QFileInfo::exists(prefix_ + QStringLiteral("/" INSTALL_BINDIR "/pellum")));
+        const QString icon = prefix_ + QStringLiteral("/share/icons/hicolor/scalable/apps/")
+                             + entry.value(QStringLiteral("Icon")) + QStringLiteral(".svg");
+        QFile svg(icon);
+        QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(icon));
+        QXmlStreamReader xml(&svg);
+        QVERIFY(xml.readNextStartElement());
+        QVERIFY(xml.name() == u"svg");
+        QVERIFY(xml.attributes().value(QStringLiteral("viewBox")) == u"0 0 48 48");
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    }
+
+    // The entry names the type of every file that File > Open offers as a media file, and no other: a
+    // file the file manager opens with the player is one the player opens itself. The list files get a
+    // type of their own, which the install makes known to the desktop.
+    void desktopEntryTakesWhatOpenTakes()
+    {
+        PlayerFixture fx;
+        Form1& f = fx.fresh();
+        Dialogs::answer(QString());
+        f.openfile->trigger();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const QStringList extensions = extensionsOf(Dialogs::shown().first().text, QStringLiteral("Media Files"));
+        QVERIFY(extensions.contains(QStringLiteral("mp3")) && extensions.contains(QStringLiteral("pellum")));
+
+        QVERIFY(QFileInfo::exists(prefix_ + QStringLiteral("/share/mime/mime.cache")));
+        QMimeDatabase db;
+        const QMimeType list = db.mimeTypeForName(QStringLiteral("application/x-pellumplayer-list"));
+        QVERIFY(list.isValid());
+        QVERIFY(list.inherits(QStringLiteral("text/plain")));
+        // A list the player wrote, by its name and by its name alone.
+        const QString written = fx.env->writeFile(QStringLiteral("songs.pellum"), "/m/a.mp3\r\n/m/b.wav\r\n");
+        QCOMPARE(db.mimeTypeForFile(written).name(), list.name());
+
+        // Extensions the shared MIME database gives no type: files the desktop cannot tell by their name
+        // alone (an MPEG video CD's .dat file is told by its content, as video/mpeg).
+        const QSet<QString> untyped{"ivf", "wmp", "wmz", "wms", "rmi", "m1v", "mpa", "mpv2", "dat"};
+        const QStringList listed =
+            entryKeys(prefix_ + QStringLiteral("/share/applications/pellumplayer.desktop"))
+                .value(QStringLiteral("MimeType"))
+                .split(u';', Qt::SkipEmptyParts);
+        QSet<QString> wanted;
+        for (const QString& ext : extensions) {
+            const QList<QMimeType> types = db.mimeTypesForFileName(QStringLiteral("x.") + ext);
+            if (types.isEmpty())
+                QVERIFY2(untyped.contains(ext), qPrintable(ext + QStringLiteral(" has no type")));
+            for (const QMimeType& t : types)
+                wanted.insert(t.name());
+        }
+        QSet<QString> named;
+        for (const QString& name : listed)
+            named.insert(db.mimeTypeForName(name).name());  // an alias counts as its type
+        QStringList namedTypes(named.begin(), named.end());
+        QStringList wantedTypes(wanted.begin(), wanted.end());
+        namedTypes.sort();
+        wantedTypes.sort();
+        QCOMPARE(namedTypes.join(u' '), wantedTypes.join(u' '));
     }
 
     // Neither the install nor a configure and build of the flat-button library registers anything for
