@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace SettingsStore {
 namespace {
@@ -683,28 +684,30 @@ Store& store()
     return s;
 }
 
-FailureHandler& failureHandler()
+// Whom a kind of trouble is told to, and whether it was told since the store opened its file: once.
+struct Teller {
+    std::function<void(const QString& file, const QString& reason)> handler;
+    bool told = false;
+
+    void tell(const QString& reason)
+    {
+        if (std::exchange(told, true))
+            return;
+        if (handler)
+            handler(filePath(), reason);
+    }
+};
+
+Teller& failureTeller()
 {
-    static FailureHandler h;
-    return h;
+    static Teller t;
+    return t;
 }
 
-bool& failureTold()
+Teller& waitTeller()
 {
-    static bool told = false;
-    return told;
-}
-
-WaitHandler& waitHandler()
-{
-    static WaitHandler h;
-    return h;
-}
-
-bool& waitTold()
-{
-    static bool told = false;
-    return told;
+    static Teller t;
+    return t;
 }
 
 enum class Written { Yes, Waiting, Failed };
@@ -769,19 +772,11 @@ Written writeOut(Store& s, int lockWaitMs, QString* why)
         break;
     case Written::Waiting:
         planRetry(s);
-        if (!waitTold()) {
-            waitTold() = true;
-            if (waitHandler())
-                waitHandler()(filePath(), *why);
-        }
+        waitTeller().tell(*why);
         break;
     case Written::Failed:
         // The values stay in memory, and the next write tries again with all of them.
-        if (!failureTold()) {
-            failureTold() = true;
-            if (failureHandler())
-                failureHandler()(filePath(), *why);
-        }
+        failureTeller().tell(*why);
         break;
     }
     return w;
@@ -807,9 +802,9 @@ void planRetry(Store& s)
 
 }  // namespace
 
-void setFailureHandler(FailureHandler handler) { failureHandler() = std::move(handler); }
+void setFailureHandler(FailureHandler handler) { failureTeller().handler = std::move(handler); }
 
-void setWaitHandler(WaitHandler handler) { waitHandler() = std::move(handler); }
+void setWaitHandler(WaitHandler handler) { waitTeller().handler = std::move(handler); }
 
 QString filePath()
 {
@@ -898,8 +893,8 @@ void reset()
 {
     state() = Store{};
     ++generation();
-    failureTold() = false;
-    waitTold() = false;
+    failureTeller().told = false;
+    waitTeller().told = false;
 }
 
 }  // namespace SettingsStore

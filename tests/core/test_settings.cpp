@@ -266,21 +266,13 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting("b0"), QStringLiteral("/m/its own.mp3"));
         QCOMPARE(SettingsStore::GetSetting("f1"), QStringLiteral("/m/recent one.mp3"));
         QVERIFY(SettingsStore::GetFlag("shu"));
-    }
 
-    // The program ends while another program still holds the lock: the end waits a bounded time, names
-    // what it could not write, and writes it once the lock is free.
-    void theEndWaitsForTheLockABoundedTime()
-    {
-        TestEnv env;
-        const QString file = env.settingsFile();
-        SettingsStore::SaveSetting("uc", "3");
-        QLockFile other(file + ".lock");
+        // The program ends while the other program holds the lock again: the end waits a bounded time,
+        // names what it could not write, and writes it once the lock is free.
         QVERIFY(other.tryLock(0));
         const QByteArray before = env.readFile(file);
         SettingsStore::SaveSetting("psw", "secret");
         QString why;
-        QElapsedTimer t;
         t.start();
         QCOMPARE(SettingsStore::flush(200, &why), QStringList{"psw"});
         QVERIFY(t.elapsed() < scaledMs(1500));
