@@ -280,6 +280,36 @@ void BM_ListRowThatExpands(benchmark::State& state)
 }
 BENCHMARK(BM_ListRowThatExpands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A list of 1000 list files of 100 rows each, its first row clicked: every list gives way to its rows.
+void BM_ListOfLists(benchmark::State& state)
+{
+    TestEnv env;
+    const QStringList& rows = rows100k(state.range(0));
+    Form1& f = listed(state.range(0));
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        // A list file is read once a run: each turn has lists of its own.
+        QStringList lists;
+        for (int j = 0; j < 1000; ++j) {
+            lists << env.path(QStringLiteral("t%1/l%2.pellum").arg(turn).arg(j));
+            QDir().mkpath(QFileInfo(lists.last()).path());
+            PlayListFile::write(lists.last(), rows.mid(j * 100, 100));
+        }
+        ++turn;
+        f.List1->AddItems(lists);
+        f.REL();
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
+        if (f.List1->ListCount() != rows.size())
+            state.SkipWithError("the lists did not give way to their rows");
+    }
+}
+BENCHMARK(BM_ListOfLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // 100 000 rows as UTF-8 (arg 0), read from a list in the old code page (arg 1: every row goes back in its
 // own bytes), or read from such a list where one row in a hundred has a letter beyond ASCII (arg 2).
 QStringList listRows(const TestEnv& env, int kind)

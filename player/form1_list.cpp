@@ -75,6 +75,7 @@ void Form1::playListRow(int row)
 {
     const bool idle = mp->PlayState() != 2;
     bool changed = false;
+    bool rebuilt = false;
     int i = row;
     for (;;) {
         QStringList paths;
@@ -85,15 +86,24 @@ void Form1::playListRow(int row)
             List1->RemoveItem(i);
             List2->RemoveItem(i);
             changed = true;
-            if (!paths.isEmpty()) {
-                List1->AddItems(paths);
+            List1->AddItems(paths);
+            // The rows added at the end get their display rows when the walk comes to them, or once at
+            // the end, not at every list, so that a list of many lists costs what its rows cost. With
+            // ClearList the first growth rebuilds the rows whole (played marks go), as every one would.
+            if (!paths.isEmpty() && ccc->Checked() && !rebuilt) {
                 REL();
+                rebuilt = true;
             }
         }
         if (!idle)
             break;
-        while (i < List2->ListCount() && passedOver(i))
-            ++i;
+        for (;;) {
+            while (i < List2->ListCount() && passedOver(i))
+                ++i;
+            if (i < List2->ListCount() || List2->ListCount() >= List1->ListCount())
+                break;
+            REL();
+        }
         if (i >= List2->ListCount() || RouteOf(List1->List(i)) != Route::List)
             break;
     }
