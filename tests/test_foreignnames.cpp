@@ -4,6 +4,7 @@
 #include "platform/drives/drives.h"
 #include "platform/textfile.h"
 #include "tests/player_fixture.h"
+#include "tests/support/rawnames.h"
 #include "ui/dirlistbox.h"
 #include "ui/filelistbox.h"
 
@@ -16,32 +17,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes `contents` to the file of the raw name `path`, making its folders when missing.
-bool writeRaw(const QByteArray& path, const QByteArray& contents)
-{
-    for (qsizetype at = path.indexOf('/', 1); at > 0; at = path.indexOf('/', at + 1))
-        ::mkdir(path.left(at).constData(), 0755);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, contents.constData(), size_t(contents.size())) == ssize_t(contents.size());
-    return ::close(fd) == 0 && ok;
-}
-
-// Removes what is below `root`, names QDir cannot spell included.
-void removeBelow(const QByteArray& root)
-{
-    ::nftw(
-        root.constData(),
-        [](const char* path, const struct stat*, int, struct FTW* at) { return at->level > 0 ? ::remove(path) : 0; },
-        16, FTW_DEPTH | FTW_PHYS);
-}
 
 // The names in the folder `folder` (bytes) as the file system holds them.
 QByteArrayList entriesOn(const QByteArray& folder)
