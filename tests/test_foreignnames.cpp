@@ -2,6 +2,7 @@
 // of a folder's entries shows them, what such a list shows plays, and what the settings keep of them
 // plays again in the next run. Names in UTF-8 and in ASCII go the same roads unchanged.
 #include "platform/drives/drives.h"
+#include "platform/programfolder.h"
 #include "platform/textfile.h"
 #include "tests/player_fixture.h"
 #include "tests/support/rawnames.h"
@@ -394,6 +395,38 @@ private slots:
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
         QVERIFY(plays(g.mp, wav));
         QCOMPARE(QSettings(fx.env->settingsFile(), QSettings::IniFormat).value("myplay/" + key).toString(), stored);
+    }
+
+    // A long run: lists of names in other bytes come and go by the thousand. The bytes remembered stay as
+    // many as the list has rows, and a row listed all along is still written back in the bytes it was read
+    // in, and plays.
+    void aListedRowKeepsItsBytesWhileNamesComeAndGo()
+    {
+        Form1& f = fresh("caf\xe9", QString::fromUtf8("café"));
+        const QByteArray raw = QFile::encodeName(drive) + "caf\xe9 folder/caf\xe9.wav";
+        f.importj(fx.env->writeFile("kept.pellum", raw + "\r\n"), 1);
+        QVERIFY(plays(f.mp, wav));
+        const int rounds = 30, perRound = 400;
+        for (int round = 0; round < rounds; ++round) {
+            QByteArray list;
+            for (int i = 0; i < perRound; ++i)
+                list += QFile::encodeName(drive) + "gone\xe9 " + QByteArray::number(round * perRound + i) + ".wav\r\n";
+            f.importj(fx.env->writeFile("round.pellum", list), 1);
+            QCOMPARE(f.List1->ListCount(), 1 + perRound);
+            while (f.List1->ListCount() > 1) {
+                f.markedIndex = f.List1->ListCount() - 1;
+                f.cl_Click();
+            }
+        }
+        QVERIFY2(TextFile::rememberedNames() <= 4 * 1024,
+                 qPrintable(QStringLiteral("%1 names remembered after %2 came and went")
+                                .arg(TextFile::rememberedNames()).arg(rounds * perRound)));
+        QCOMPARE(f.List1->items(), QStringList{wav});
+        f.List2->setListIndex(0);
+        QVERIFY(plays(f.mp, wav));
+        f.close();
+        QVERIFY(waitFor([] { return !Form1::isLoaded(); }));
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), raw + "\r\n");
     }
 
     void aSkinOfSuchANameIsTheFaceInTheNextRun_data() { nameRows(); }
