@@ -150,13 +150,13 @@ private slots:
                 heard << QString::number(i) + (ok ? "+" : "-");
             });
         QVERIFY(waitFor([&] { return !heard.isEmpty(); }));
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50));
         QCOMPARE(heard, QStringList{"2+"});
         QCOMPARE(env.readFile(path), rowsOf(3));
         heard.clear();
         TextFile::writeWholeLater(path, rowsOf(4), [&heard](bool, const QString&) { heard << "later"; });
         QVERIFY(TextFile::writeWhole(path, rowsOf(5)));
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50));
         QCoreApplication::processEvents();
         QCOMPARE(heard, QStringList());
         QCOMPARE(env.readFile(path), rowsOf(5));
