@@ -418,6 +418,7 @@ private slots:
                 f.cl_Click();
             }
         }
+        qInfo("%lld names remembered after %d came and went", qlonglong(TextFile::rememberedNames()), rounds * perRound);
         QVERIFY2(TextFile::rememberedNames() <= 4 * 1024,
                  qPrintable(QStringLiteral("%1 names remembered after %2 came and went")
                                 .arg(TextFile::rememberedNames()).arg(rounds * perRound)));
