@@ -7,14 +7,17 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QStringDecoder>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace TextFile {
 namespace {
@@ -40,17 +43,113 @@ QString decodeCp1252(QByteArrayView bytes)
 }
 
 // Lines read, and paths listed, in other bytes than their text's UTF-8, with those bytes; under
-// rememberedLock, as names are looked up on any thread that opens a file.
-QHash<QString, QByteArray>& remembered()
+// rememberedLock, as names are looked up on any thread that opens a file. Each text carries the period
+// (the trims so far) in which it was last remembered or found held by a keeper: a trim lets go of the
+// texts of earlier periods.
+struct Known {
+    QByteArray bytes;
+    quint64 period = 0;
+};
+
+// New texts that bring a trim, at the least.
+constexpr qsizetype kMinGap = 1024;
+
+struct Remembered {
+    QHash<QString, Known> names;
+    quint64 period = 0;
+    qsizetype addedSince = 0;  // new texts since the last trim
+    qsizetype gap = kMinGap;   // new texts that bring the next trim
+};
+
+Remembered& remembered()
 {
-    static QHash<QString, QByteArray> lines;
-    return lines;
+    static Remembered table;
+    return table;
 }
 
 QReadWriteLock& rememberedLock()
 {
     static QReadWriteLock lock;
     return lock;
+}
+
+// Under rememberedLock for writing.
+void rememberLocked(const QString& text, const QByteArray& bytes)
+{
+    Remembered& r = remembered();
+    const auto it = r.names.find(text);
+    if (it == r.names.end()) {
+        r.names.insert(text, Known{bytes, r.period});
+        ++r.addedSince;
+    } else {
+        *it = Known{bytes, r.period};
+    }
+}
+
+QByteArray rememberedBytes(const QString& text)
+{
+    const QReadLocker lock(&rememberedLock());
+    const Remembered& r = remembered();
+    const auto it = r.names.constFind(text);
+    return it == r.names.constEnd() ? QByteArray() : it->bytes;
+}
+
+// The keepers, under keepersLock (taken before rememberedLock). Neither ends before the program: a list
+// may end after the statics do.
+QBasicMutex keepersLock;
+std::vector<const NameKeeper*>& keepers()
+{
+    static auto* list = new std::vector<const NameKeeper*>;
+    return *list;
+}
+
+// Lets go of the texts remembered before the last trim that no keeper holds now. On the application's
+// thread, where the keepers are.
+void trimNow()
+{
+    const QMutexLocker keeping(&keepersLock);
+    const QWriteLocker lock(&rememberedLock());
+    Remembered& r = remembered();
+    if (r.addedSince <= r.gap)
+        return;  // trimmed meanwhile
+    qsizetype held = 0;
+    for (const NameKeeper* k : keepers())
+        k->keptNames([&](const QString& text) {
+            ++held;
+            const auto it = r.names.find(text);
+            if (it != r.names.end())
+                it->period = r.period;
+        });
+    for (auto it = r.names.begin(); it != r.names.end();)
+        it = it->period < r.period ? r.names.erase(it) : std::next(it);
+    r.names.squeeze();
+    ++r.period;
+    r.addedSince = 0;
+    r.gap = std::max(kMinGap, held);
+}
+
+// A trim once enough new texts were remembered: here on the application's thread (or without an
+// application), else soon on that thread.
+void trimWhenDue()
+{
+    {
+        const QReadLocker lock(&rememberedLock());
+        if (remembered().addedSince <= remembered().gap)
+            return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        trimNow();
+        return;
+    }
+    static std::atomic<bool> asked{false};
+    if (!asked.exchange(true))
+        QMetaObject::invokeMethod(
+            app, [] {
+                asked = false;
+                trimNow();
+            },
+            Qt::QueuedConnection);
 }
 
 // Only a line with a character beyond ASCII can have been read in other bytes than its UTF-8.
@@ -166,11 +265,7 @@ bool resolve(const QString& path, bool follow, QByteArray* bytes, struct stat* s
     *bytes = path.toUtf8();
     if (!hasCodePageLetter(path))
         return probe(*bytes, follow, st);
-    QByteArray known;
-    {
-        const QReadLocker lock(&rememberedLock());
-        known = remembered().value(path);
-    }
+    const QByteArray known = rememberedBytes(path);
     if (!known.isEmpty() && probe(known, follow, st)) {
         *bytes = known;
         return true;
@@ -248,26 +343,29 @@ QStringList decodeLines(const QByteArray& bytes)
     const char* p = body.constData();
     const qsizetype n = body.size();
     qsizetype start = 0;
-    const QWriteLocker lock(&rememberedLock());
-    auto take = [&](qsizetype end) {
-        const QByteArray line(p + start, end - start);
-        QString t;
-        if (!isValidUtf8(line, &t)) {
-            t = decodeCp1252(line);
-            remembered().insert(t, line);
+    {
+        const QWriteLocker lock(&rememberedLock());
+        auto take = [&](qsizetype end) {
+            const QByteArray line(p + start, end - start);
+            QString t;
+            if (!isValidUtf8(line, &t)) {
+                t = decodeCp1252(line);
+                rememberLocked(t, line);
+            }
+            lines.append(t);
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == '\r' || p[i] == '\n') {
+                take(i);
+                if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+                    ++i;
+                start = i + 1;
+            }
         }
-        lines.append(t);
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n') {
-            take(i);
-            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
+        if (start < n)
+            take(n);
     }
-    if (start < n)
-        take(n);
+    trimWhenDue();
     return lines;
 }
 
@@ -320,15 +418,37 @@ QString pathText(const QByteArray& path)
 void remember(const QString& text, const QByteArray& bytes)
 {
     if (beyondAscii(text) && bytes != text.toUtf8()) {
-        const QWriteLocker lock(&rememberedLock());
-        remembered().insert(text, bytes);
+        {
+            const QWriteLocker lock(&rememberedLock());
+            rememberLocked(text, bytes);
+        }
+        trimWhenDue();
     }
+}
+
+NameKeeper::NameKeeper()
+{
+    const QMutexLocker lock(&keepersLock);
+    keepers().push_back(this);
+}
+
+NameKeeper::~NameKeeper()
+{
+    const QMutexLocker lock(&keepersLock);
+    std::erase(keepers(), this);
+}
+
+qsizetype rememberedNames()
+{
+    const QReadLocker lock(&rememberedLock());
+    return remembered().names.size();
 }
 
 void forgetNames()
 {
     const QWriteLocker lock(&rememberedLock());
-    remembered().clear();
+    remembered().names.clear();
+    remembered().addedSince = 0;
 }
 
 QByteArray nativePath(const QString& path)
@@ -401,7 +521,7 @@ QByteArray encodeLines(const QStringList& lines, QStringList* leftOut)
     if (leftOut)
         leftOut->clear();
     const QReadLocker lock(&rememberedLock());
-    const QHash<QString, QByteArray>& known = remembered();
+    const QHash<QString, Known>& known = remembered().names;
     QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     // Room for the longest UTF-8 a line can take (remembered bytes are one a character), cut to size after.
     qsizetype room = 0;
@@ -415,8 +535,8 @@ QByteArray encodeLines(const QStringList& lines, QStringList* leftOut)
         const bool mayBeKnown = !known.isEmpty() && beyondAscii(l);
         const auto it = mayBeKnown ? known.constFind(l) : known.constEnd();
         if (it != known.constEnd()) {
-            std::memcpy(p, it->constData(), size_t(it->size()));
-            p += it->size();
+            std::memcpy(p, it->bytes.constData(), size_t(it->bytes.size()));
+            p += it->bytes.size();
         } else {
             p = utf8.appendToBuffer(p, l);
         }

@@ -26,8 +26,8 @@ bool read(const QString& path, QString* text);
 // The lines of a line file (a list, a title list, a shortcut), each line decoded on its own: UTF-8 where
 // the line is valid UTF-8, else Windows-1252 as decode() does; a UTF-16 file (byte-order mark) is decoded
 // whole, and a UTF-8 byte-order mark is dropped (and not written back). A line whose text is not the
-// UTF-8 of the bytes it came in is remembered with those bytes, so that it is written back, and names its
-// file, in those bytes (see writeLines and nativePath). Should two files hold the same text in different
+// UTF-8 of the bytes it came in is remembered with those bytes (while a list holds it: see NameKeeper), so
+// that it is written back, and names its file, in those bytes (see writeLines and nativePath). Should two files hold the same text in different
 // bytes, the remembered bytes win.
 QStringList decodeLines(const QByteArray& bytes);
 
@@ -51,6 +51,25 @@ QString pathText(const QByteArray& path);
 // Remembers that the path `text` names the file `bytes` (a folder's entry as listed), so that nativePath
 // gives those bytes. Nothing is kept when the bytes are the text's UTF-8.
 void remember(const QString& text, const QByteArray& bytes);
+
+// What holds names as the user sees them (the rows of a list): the bytes remembered for a line or a path
+// are kept while a keeper holds its text. A text no keeper holds is let go once as many names again as
+// the keepers hold (and at least a thousand) have been remembered since it was, so that the table stays
+// as large as the lists however many names come and go; a name let go still finds its file (see
+// nativePath) but is written as new. A keeper is made, ends and is asked on the application's thread.
+class NameKeeper {
+public:
+    NameKeeper();
+    virtual ~NameKeeper();
+    NameKeeper(const NameKeeper&) = delete;
+    NameKeeper& operator=(const NameKeeper&) = delete;
+
+    // Gives `keep` every text this keeper holds.
+    virtual void keptNames(const std::function<void(const QString&)>& keep) const = 0;
+};
+
+// How many texts are remembered with their bytes.
+qsizetype rememberedNames();
 
 // Forgets the bytes of every line read and name listed so far (tests: what a new run knows).
 void forgetNames();

@@ -189,7 +189,7 @@ private slots:
         p.Label4_Click();
         QVERIFY(waitFor([] { return mk().PlayState() == 0; }));
         p.Label3_Click();  // stopped: nothing
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200));
         QCOMPARE(mk().PlayState(), 0);
         p.Label2_Click();
         QVERIFY(waitFor([] { return mk().PlayState() == 2; }));
@@ -246,7 +246,7 @@ private slots:
         // A cancelled dialog leaves the clip playing and the title as it was.
         Dialogs::answer(QString());
         p.Image1_Click();
-        QTest::qWait(150);
+        QTest::qWait(scaledMs(150));
         QCOMPARE(mk().FileName(), a);
         QCOMPARE(mk().PlayState(), 2);
         QCOMPARE(list().List1->ListCount(), 1);
@@ -414,7 +414,7 @@ private slots:
             list().List1->setListIndex(bad);
             QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
         }
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QStringList rows;
         for (const QString& r : list().List1->items())
             rows << SHE::FileNameOf(r);
@@ -527,8 +527,7 @@ private slots:
             QVERIFY2(!s.contains(QStringLiteral("ab")), qPrintable(s));
         QVERIFY(p.MarqueeRunning());
         mk().setFileName(QString());
-        QTest::qWait(450);
-        QVERIFY(!p.MarqueeRunning());
+        QVERIFY(waitFor([&] { return !p.MarqueeRunning(); }, 2000));
     }
 
     // --- video window ---
@@ -554,7 +553,7 @@ private slots:
             QVERIFY(waitFor([&] { return mk().FileName() == paths[0] && list().CurrentIndex == 0; }, 5000));
         } else {
             QVERIFY(waitFor([] { return list().CurrentIndex == 2; }, 5000));
-            QTest::qWait(200);
+            QTest::qWait(scaledMs(200));
             QCOMPARE(mk().PlayState(), 0);
             p.Label6_Click();  // past the last row: nothing
             QCOMPARE(mk().FileName(), paths[1]);
@@ -587,7 +586,7 @@ private slots:
         list().List1->setListIndex(0);
         list().CurrentIndex = 5;
         QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(list().List1->items(), paths);
         QCOMPARE(mk().FileName(), paths[0]);
     }
@@ -817,7 +816,7 @@ private slots:
         const QString afore = ProgramFolder::file("afore.pellum");
         QVERIFY2(waitFor([&] { return list().List1->items() == fx.at(left) && fx.env->readFile(afore) == expected; }, 8000),
                  qPrintable(QString::number(list().List1->ListCount()) + ": " + list().List1->items().mid(0, 3).join(' ')));
-        QTest::qWait(1500);  // a few more ends of the clips
+        QTest::qWait(scaledMs(1500));  // a few more ends of the clips
         QCOMPARE(list().List1->items(), fx.at(left));
         QCOMPARE(fx.env->readFile(afore), expected);
     }
@@ -993,7 +992,7 @@ private slots:
             QVERIFY(waitFor([&] { return fx.env->readFile(afore) == expected; }, 4000));
         } else {
             QVERIFY(mk().FileName().isEmpty());
-            QTest::qWait(Module1::ListWriteDelay + 500);
+            QTest::qWait(Module1::ListWriteDelay + scaledMs(500));
             QCOMPARE(fx.env->readFile(afore), expected);
         }
         if (way == "Power") {
@@ -1021,7 +1020,7 @@ private slots:
         list().show();
         list().List1->setListIndex(0);
         QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
-        QTest::qWait(Module1::ListWriteDelay + 500);
+        QTest::qWait(Module1::ListWriteDelay + scaledMs(500));
         QCOMPARE(list().List1->items(), rows);
         pellum::instance().Label8_Click();
         QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), previous);

@@ -2,8 +2,10 @@
 // of a folder's entries shows them, what such a list shows plays, and what the settings keep of them
 // plays again in the next run. Names in UTF-8 and in ASCII go the same roads unchanged.
 #include "platform/drives/drives.h"
+#include "platform/programfolder.h"
 #include "platform/textfile.h"
 #include "tests/player_fixture.h"
+#include "tests/support/rawnames.h"
 #include "ui/dirlistbox.h"
 #include "ui/filelistbox.h"
 
@@ -16,32 +18,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes `contents` to the file of the raw name `path`, making its folders when missing.
-bool writeRaw(const QByteArray& path, const QByteArray& contents)
-{
-    for (qsizetype at = path.indexOf('/', 1); at > 0; at = path.indexOf('/', at + 1))
-        ::mkdir(path.left(at).constData(), 0755);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, contents.constData(), size_t(contents.size())) == ssize_t(contents.size());
-    return ::close(fd) == 0 && ok;
-}
-
-// Removes what is below `root`, names QDir cannot spell included.
-void removeBelow(const QByteArray& root)
-{
-    ::nftw(
-        root.constData(),
-        [](const char* path, const struct stat*, int, struct FTW* at) { return at->level > 0 ? ::remove(path) : 0; },
-        16, FTW_DEPTH | FTW_PHYS);
-}
 
 // The names in the folder `folder` (bytes) as the file system holds them.
 QByteArrayList entriesOn(const QByteArray& folder)
@@ -415,6 +395,39 @@ private slots:
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
         QVERIFY(plays(g.mp, wav));
         QCOMPARE(QSettings(fx.env->settingsFile(), QSettings::IniFormat).value("myplay/" + key).toString(), stored);
+    }
+
+    // A long run: lists of names in other bytes come and go by the thousand. The bytes remembered stay as
+    // many as the list has rows, and a row listed all along is still written back in the bytes it was read
+    // in, and plays.
+    void aListedRowKeepsItsBytesWhileNamesComeAndGo()
+    {
+        Form1& f = fresh("caf\xe9", QString::fromUtf8("café"));
+        const QByteArray raw = QFile::encodeName(drive) + "caf\xe9 folder/caf\xe9.wav";
+        f.importj(fx.env->writeFile("kept.pellum", raw + "\r\n"), 1);
+        QVERIFY(plays(f.mp, wav));
+        const int rounds = 30, perRound = 400;
+        for (int round = 0; round < rounds; ++round) {
+            QByteArray list;
+            for (int i = 0; i < perRound; ++i)
+                list += QFile::encodeName(drive) + "gone\xe9 " + QByteArray::number(round * perRound + i) + ".wav\r\n";
+            f.importj(fx.env->writeFile("round.pellum", list), 1);
+            QCOMPARE(f.List1->ListCount(), 1 + perRound);
+            while (f.List1->ListCount() > 1) {
+                f.markedIndex = f.List1->ListCount() - 1;
+                f.cl_Click();
+            }
+        }
+        qInfo("%lld names remembered after %d came and went", qlonglong(TextFile::rememberedNames()), rounds * perRound);
+        QVERIFY2(TextFile::rememberedNames() <= 4 * 1024,
+                 qPrintable(QStringLiteral("%1 names remembered after %2 came and went")
+                                .arg(TextFile::rememberedNames()).arg(rounds * perRound)));
+        QCOMPARE(f.List1->items(), QStringList{wav});
+        f.List2->setListIndex(0);
+        QVERIFY(plays(f.mp, wav));
+        f.close();
+        QVERIFY(waitFor([] { return !Form1::isLoaded(); }));
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), raw + "\r\n");
     }
 
     void aSkinOfSuchANameIsTheFaceInTheNextRun_data() { nameRows(); }

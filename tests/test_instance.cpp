@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(sockets().size(), 1);  // left behind
         PlayerProcess player;
         QVERIFY(startPlayer(player, {song}, 2));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QVERIFY(player.running());
         QVERIFY(startHandingOver({later}));
         player.signal(SIGTERM);
@@ -371,7 +371,7 @@ private slots:
             return n;
         };
         QVERIFY(waitFor([&] { return runningCount() == 1; }, 15000));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(runningCount(), 1);
         PlayerProcess* player = nullptr;
         for (PlayerProcess& p : starts) {

@@ -78,11 +78,17 @@ private slots:
         // Kill points spread evenly over three write spans, each at a random place within its slot:
         // the first kills land in the first write (the old list must survive), the last ones after it
         // (the new list must be whole), some in the second write, which replaces the list by itself.
+        // The places are drawn from a seed told on failure; PELLUM_TEST_SEED draws them again.
+        bool seedGiven = false;
+        quint32 usedSeed = qEnvironmentVariable("PELLUM_TEST_SEED").toUInt(&seedGiven);
+        if (!seedGiven)
+            usedSeed = QRandomGenerator::system()->generate();
+        QRandomGenerator places(usedSeed);
         const int rounds = 15;
         int sawOld = 0, sawNew = 0;
         for (int round = 0; round < rounds; ++round) {
             QVERIFY(PlayListFile::write(path, oldList));
-            const double at = (round + QRandomGenerator::global()->generateDouble()) / rounds * 3.0;
+            const double at = (round + places.generateDouble()) / rounds * 3.0;
             const qint64 waitUs = qint64(at * double(spanUs));
             QProcess writer;
             QVERIFY(startWriter(writer, QStringLiteral("--write-forever"), path));
@@ -91,14 +97,19 @@ private slots:
             writer.waitForFinished();
             const QByteArray disk = env.readFile(path);
             QVERIFY2(disk == oldBytes || disk == newBytes,
-                     qPrintable(QStringLiteral("round %1, killed %2 ms into writes of %3 ms: %4 bytes on disk")
-                                    .arg(round).arg(waitUs / 1000.0).arg(spanUs / 1000.0).arg(disk.size())));
+                     qPrintable(QStringLiteral("round %1, killed %2 ms into writes of %3 ms: %4 bytes on disk "
+                                               "(PELLUM_TEST_SEED=%5)")
+                                    .arg(round).arg(waitUs / 1000.0).arg(spanUs / 1000.0).arg(disk.size())
+                                    .arg(usedSeed)));
             sawOld += disk == oldBytes;
             sawNew += disk == newBytes;
         }
-        qInfo("one write takes %.1f ms; %d kills left the old list, %d the new", spanUs / 1000.0, sawOld, sawNew);
-        QVERIFY2(sawOld > 0, "no kill landed before a write finished: the test proved nothing");
-        QVERIFY2(sawNew > 0, "the writer never finished a list: the test proved nothing");
+        qInfo("one write takes %.1f ms; %d kills left the old list, %d the new (PELLUM_TEST_SEED=%u)",
+              spanUs / 1000.0, sawOld, sawNew, usedSeed);
+        QVERIFY2(sawOld > 0, qPrintable(QStringLiteral("no kill landed before a write finished: the test proved "
+                                                       "nothing (PELLUM_TEST_SEED=%1)").arg(usedSeed)));
+        QVERIFY2(sawNew > 0, qPrintable(QStringLiteral("the writer never finished a list: the test proved nothing "
+                                                       "(PELLUM_TEST_SEED=%1)").arg(usedSeed)));
     }
 };
 

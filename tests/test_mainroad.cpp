@@ -306,7 +306,7 @@ private slots:
         PlayerFixture::add(f, wavs(3));
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.List2->List(2).startsWith('#') && f.mp->PlayState() == 0; }));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(f.List2->items(), (QStringList{"#01- t0.wav", "#02- t1.wav", "#03- t2.wav"}));
         QCOMPARE(f.List2->ListIndex(), 2);
     }
@@ -320,7 +320,7 @@ private slots:
         // After row 2 ends, row 0 plays again although marked; when it ends it carries two marks and the
         // skip over the marked rows runs past the end.
         QVERIFY(waitFor([&] { return f.List2->List(0).startsWith("##"); }, 12000));
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400));
         QCOMPARE(f.List2->items(), (QStringList{"##01- t0.wav", "#02- t1.wav", "#03- t2.wav"}));
         QCOMPARE(f.mp->PlayState(), 0);
     }
@@ -333,7 +333,7 @@ private slots:
         f.List2->setList(2, "#" + f.List2->List(2));
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.List2->List(0).startsWith('#'); }));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(f.List2->ListIndex(), 0);
         QCOMPARE(f.mp->PlayState(), 0);
     }
@@ -434,7 +434,7 @@ private slots:
         } else {
             QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         }
-        QTest::qWait(400);  // the status timer drops nothing that is not there
+        QTest::qWait(scaledMs(400));  // the status timer drops nothing that is not there
         QCOMPARE(f.List1->items(), paths);
         QCOMPARE(f.List2->items(), shown);
         QCOMPARE(f.mp->PlayState(), plays < 0 ? 0 : 2);
@@ -479,7 +479,7 @@ private slots:
             f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->FileName() == paths[plays] && f.mp->PlayState() == 2; }));
         // The status timer's ticks keep the notice while the next row plays.
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         const QString status = f.Label5->text();
         QVERIFY2(status.startsWith("File not found, passed over:"), qPrintable(status));
         for (const QString& g : gone)
@@ -591,7 +591,7 @@ private slots:
             QVERIFY(waitFor([&] { return f.List2->List(0).startsWith("##"); }));
             f.st_Click();
         }
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(f.List2->items(), (QStringList{repeat ? "##01- t0.wav" : "#01- t0.wav", "02- x.wav", "#03- t1.wav",
                                                 "04- x.wav"}));
         QCOMPARE(f.List1->ListCount(), 4);
@@ -702,7 +702,7 @@ private slots:
         PlayerFixture::add(f, {clip});
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2 && f.mp->HasVideo().has_value(); }));
-        QTest::qWait(150);
+        QTest::qWait(scaledMs(150));
         f.Timer1_Timer();
         QCOMPARE(f.Picture2->isVisible(), backdrop);
         // What shows in the video area: the backdrop's colour, or the video's black (no picture offscreen).
@@ -798,7 +798,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->RA->Source(), QString());
         QVERIFY(f.PlayerInactive);
-        QTest::qWait(1500);  // a tick of the window's own timer
+        QTest::qWait(scaledMs(1500));  // a tick of the window's own timer
         f.Timer1_Timer();
         QCOMPARE(f.Label5->text(), f.WelcomeText);
         QCOMPARE(f.List2->items(), (QStringList{"01- long.rm", "02- t0.wav"}));

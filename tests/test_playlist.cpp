@@ -450,7 +450,7 @@ private slots:
                  qPrintable(QString::number(f.List2->ListCount()) + ": " + f.List2->items().mid(0, 4).join(' ')));
         // Nothing plays again, and the saved list is the one shown.
         QVERIFY(waitFor([&] { return fx.env->readFile(afore) == expected; }, 4000));
-        QTest::qWait(600);
+        QTest::qWait(scaledMs(600));
         QCOMPARE(f.List2->items(), rows);
         QCOMPARE(f.List1->items(), fx.at(saved));
         QCOMPARE(f.mp->PlayState(), 0);

@@ -189,7 +189,7 @@ private slots:
         r.Command1->click();
         QCOMPARE(f.mp->FileName(), Radio::NodeKey(icrt));
         QVERIFY(waitFor([&] { return f.mp->ErrorFlag(); }));
-        QTest::qWait(400);  // ticks of both windows
+        QTest::qWait(scaledMs(400));  // ticks of both windows
         QCOMPARE(f.List1->ListCount(), 2);
         QCOMPARE(f.List2->ListCount(), 2);
         QVERIFY(!f.windowTitle().contains("ICRT"));
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         f.selecta->trigger();
         Radio::instance().Command1->click();
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200));
         QCOMPARE(f.mp->FileName(), f.List1->List(0));
         QCOMPARE(f.mp->PlayState(), 2);
     }
@@ -235,13 +235,13 @@ private slots:
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: Local"));
         // Another station clicked but not played: the one that plays keeps its name.
         clickNode(r, station(r, "sin", "Perfect 10"));
-        QTest::qWait(250);
+        QTest::qWait(scaledMs(250));
         QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> Local"));
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: Local"));
         // The main player plays a row of its list: its title stays, and the radio names nothing.
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2 && f.mp->FileName() == f.List1->List(0); }));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(f.mp->BufferingProgress(), 100);
         QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> ") + f.List1->List(0));
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: "));
@@ -286,7 +286,7 @@ private slots:
         long widest = 0;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 15000 && (lowest == 100 || highest < 0)) {
+        while (t.elapsed() < scaledMs(15000) && (lowest == 100 || highest < 0)) {
             QTest::qWait(20);
             const QRegularExpressionMatch m = progress.match(firstLine(r.Label2));
             const QRegularExpressionMatch b = bandwidth.match(secondLine(r.Label2));

@@ -36,6 +36,12 @@ void DirListBox::setPath(const QString& folder)
         emit Change();
 }
 
+void DirListBox::keptNames(const std::function<void(const QString&)>& keep) const
+{
+    for (const QString& folder : folders_)
+        keep(folder);
+}
+
 void DirListBox::Refresh()
 {
     folders_.clear();

@@ -20,6 +20,9 @@ public:
     // Reads the current folder's subfolders again.
     void Refresh();
 
+    // The folders of the rows.
+    void keptNames(const std::function<void(const QString&)>& keep) const override;
+
     // `folder` in the form above.
     static QString normal(const QString& folder);
 

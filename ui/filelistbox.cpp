@@ -36,6 +36,13 @@ void FileListBox::Refresh()
                                   showHidden_ ? FolderEntries::Hidden::Listed : FolderEntries::Hidden::Left));
 }
 
+void FileListBox::keptNames(const std::function<void(const QString&)>& keep) const
+{
+    const QString prefix = path_.endsWith(QLatin1Char('/')) ? path_ : path_ + QLatin1Char('/');
+    for (const QString& row : items())
+        keep(prefix + row);
+}
+
 void FileListBox::setMultiSelect(bool on)
 {
     multiSelect_ = on;

@@ -19,6 +19,9 @@ public:
     QString FileName() const { return List(multiSelect_ ? FocusIndex() : ListIndex()); }
     void Refresh();
 
+    // The paths of the rows (the folder, "/", the name), as the folder's entries are remembered.
+    void keptNames(const std::function<void(const QString&)>& keep) const override;
+
     // Several rows selectable at once: a click selects one, Ctrl+click adds or removes one, Shift+click
     // a range.
     bool MultiSelect() const { return multiSelect_; }

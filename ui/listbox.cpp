@@ -75,6 +75,12 @@ void ListBox::AddItem(const QString& text, int index)
     model_->endInsertRows();
 }
 
+void ListBox::keptNames(const std::function<void(const QString&)>& keep) const
+{
+    for (const QString& row : model_->rows)
+        keep(row);
+}
+
 void ListBox::AddItems(const QStringList& texts)
 {
     if (texts.isEmpty())

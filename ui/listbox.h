@@ -2,6 +2,9 @@
 // A list box with the behaviour the windows rely on: rows of text, a selected index whose setter
 // raises Click (so selecting a row from code acts like the user's click), mouse events in twips, and a
 // tooltip text. Backed by a plain string model, so 100 000 rows stay quick to fill and to scroll.
+// The bytes of a row read or listed in other bytes than its UTF-8 are kept while it is a row.
+#include "platform/textfile.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
@@ -19,10 +22,13 @@ private:
     friend class ListBox;
 };
 
-class ListBox : public QListView {
+class ListBox : public QListView, public TextFile::NameKeeper {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+
+    // The rows.
+    void keptNames(const std::function<void(const QString&)>& keep) const override;
 
     int ListCount() const { return int(model_->rows.size()); }
     QString List(int i) const;                 // the empty text outside the list

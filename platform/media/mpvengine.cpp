@@ -55,6 +55,13 @@ QVariant nodeToVariant(const mpv_node* n)
 
 bool nullAudio() { return qEnvironmentVariable("PELLUM_NULL_AUDIO") == QLatin1String("1"); }
 
+// PELLUM_MPV_TRACE set: every event but property changes is logged (read once, at the first event).
+bool traceEvents()
+{
+    static const bool trace = qEnvironmentVariableIsSet("PELLUM_MPV_TRACE");
+    return trace;
+}
+
 // An mpv handle with the options every engine runs with, initialised; nullptr when mpv cannot start.
 // Needs no window-system state, so it may run on any thread.
 mpv_handle* newHandle(bool nullVideo, bool nullAudio)
@@ -489,7 +496,7 @@ void MpvEngine::drain()
 
 void MpvEngine::handle(mpv_event* e)
 {
-    if (qEnvironmentVariableIsSet("PELLUM_MPV_TRACE")) {
+    if (traceEvents()) {
         long long id = -2;
         if (e->event_id == MPV_EVENT_START_FILE) id = static_cast<mpv_event_start_file*>(e->data)->playlist_entry_id;
         if (e->event_id == MPV_EVENT_END_FILE) id = static_cast<mpv_event_end_file*>(e->data)->playlist_entry_id;

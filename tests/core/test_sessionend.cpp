@@ -30,11 +30,11 @@ private slots:
         QVERIFY(waitFor([&] { return calls > 0; }));
         QVERIFY(!mayAsk);  // after a signal nobody is there to answer
         // Two signals before the loop woke are one end.
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50));
         QCOMPARE(calls, 1);
         SessionEnd::watch(nullptr);
         ::raise(sig);
-        QTest::qWait(50);  // no one watching: the program lives on
+        QTest::qWait(scaledMs(50));  // no one watching: the program lives on
         QCOMPARE(calls, 1);
     }
 };

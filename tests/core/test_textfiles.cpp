@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
 #include "tests/support/fifo.h"
+#include "tests/support/rawnames.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
 
@@ -14,7 +15,6 @@
 #include <QtTest>
 #include <cstdio>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,27 +32,6 @@ mode_t modeOf(const QString& path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
-
-// Writes `contents` to the file of the raw name `path`, making its folders when missing.
-bool writeRaw(const QByteArray& path, const QByteArray& contents)
-{
-    for (qsizetype at = path.indexOf('/', 1); at > 0; at = path.indexOf('/', at + 1))
-        ::mkdir(path.left(at).constData(), 0755);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, contents.constData(), size_t(contents.size())) == ssize_t(contents.size());
-    return ::close(fd) == 0 && ok;
-}
-
-// Removes what is below `root`, names QDir cannot spell included.
-void removeBelow(const QByteArray& root)
-{
-    ::nftw(
-        root.constData(),
-        [](const char* path, const struct stat*, int, struct FTW* at) { return at->level > 0 ? ::remove(path) : 0; },
-        16, FTW_DEPTH | FTW_PHYS);
 }
 
 }  // namespace
@@ -171,13 +150,13 @@ private slots:
                 heard << QString::number(i) + (ok ? "+" : "-");
             });
         QVERIFY(waitFor([&] { return !heard.isEmpty(); }));
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50));
         QCOMPARE(heard, QStringList{"2+"});
         QCOMPARE(env.readFile(path), rowsOf(3));
         heard.clear();
         TextFile::writeWholeLater(path, rowsOf(4), [&heard](bool, const QString&) { heard << "later"; });
         QVERIFY(TextFile::writeWhole(path, rowsOf(5)));
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50));
         QCoreApplication::processEvents();
         QCOMPARE(heard, QStringList());
         QCOMPARE(env.readFile(path), rowsOf(5));

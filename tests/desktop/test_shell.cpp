@@ -191,11 +191,7 @@ private slots:
         const QString name = QStringLiteral("-n a \"quoted\" 'single' $(touch injected) `touch tick`;\nline two");
         QDir::setCurrent(dir);
         QVERIFY(Shell::start("/usr/bin/touch", {"--", name}));
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(dir + '/' + name) && t.elapsed() < 5000)
-            QTest::qWait(20);
-        QVERIFY(QFile::exists(dir + '/' + name));
+        QVERIFY(waitFor([&] { return QFile::exists(dir + '/' + name); }, 5000));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{name});  // nothing else was created
     }
 

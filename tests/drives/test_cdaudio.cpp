@@ -226,9 +226,9 @@ private slots:
         QCOMPARE(ask("status song current track"), QString("2"));
         QCOMPARE(ask("pause song"), QString());
         QCOMPARE(ask("status song mode"), QString("paused"));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         const QString held = ask("status song position");
-        QTest::qWait(500);
+        QTest::qWait(scaledMs(500));
         QCOMPARE(ask("status song position"), held);
         QCOMPARE(ask("play song"), QString());
         QCOMPARE(ask("status song mode"), QString("playing"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(ask("status song mode"), QString("stopped"));
         const QString stopped = ask("status song position");
         QVERIFY(stopped >= QString("00:11:00"));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(ask("status song position"), stopped);
     }
 

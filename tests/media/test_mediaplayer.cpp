@@ -33,7 +33,7 @@ private slots:
         QVERIFY(waitFor([&] { return mp.PlayState() == 2 && mp.CurrentPosition() > 0.05; }));
         QVERIFY(qAbs(mp.Duration() - 0.6) < 0.05);
         QVERIFY(waitFor([&] { return ends.count() > 0; }));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(ends.count(), 1);
         QCOMPARE(mp.PlayState(), 0);
         QCOMPARE(mp.FileName(), wav);  // still named after its end
@@ -53,9 +53,9 @@ private slots:
         mp.Pause();
         QVERIFY(waitFor([&] { return mp.PlayState() == 1; }));
         // The last position update of the playing clip may still be on its way.
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200));
         const double held = mp.CurrentPosition();
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400));
         // Playing on would have moved it by 0.4 s.
         QVERIFY2(qAbs(mp.CurrentPosition() - held) < 0.05,
                  qPrintable(QStringLiteral("%1 -> %2").arg(held).arg(mp.CurrentPosition())));
@@ -140,7 +140,7 @@ private slots:
         mp.setFileName(QString());
         QCOMPARE(mp.FileName(), QString());
         QVERIFY(waitFor([&] { return mp.PlayState() == 0; }));
-        QTest::qWait(1200);
+        QTest::qWait(scaledMs(1200));
         QCOMPARE(ends.count(), 0);
     }
 
@@ -153,7 +153,7 @@ private slots:
         const QString second = writeWav(env.path("e.wav"), 0.4);
         mp.setFileName(second);
         QVERIFY(waitFor([&] { return ends.count() > 0; }));
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200));
         QCOMPARE(ends.count(), 1);
         QCOMPARE(mp.FileName(), second);
     }
@@ -225,7 +225,7 @@ private slots:
         mp.setFileName(list);
         QVERIFY(waitFor([&] { return ends.count() > 0; }));
         sample.stop();
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400));
         QCOMPARE(ends.count(), 1);
         QCOMPARE(durations, (QList<double>{0.5, 0.8}));
         QVERIFY(movedWithSecond);
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(waitFor([&] { return mp.ErrorFlag(); }));
         QCOMPARE(mp.PlayState(), 0);
         QVERIFY(waitFor([&] { return mp.engine().path().isEmpty(); }));  // mpv has stopped
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(ends.count(), 0);
     }
 
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(waitFor([&] { return mp.ErrorFlag(); }, 3000));
         QCOMPARE(mp.PlayState(), 0);
         QCOMPARE(mp.FileName(), name);
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(ends.count(), 0);
         QCOMPARE(mp.PlayState(), 0);
     }
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(!mp.ErrorFlag());
         mp.setFileName(QStringLiteral("null://"));
         mp.setFileName(QString());
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200));
         QVERIFY(!mp.ErrorFlag());
     }
 
@@ -538,7 +538,7 @@ private slots:
         const QString clip = missing ? env.path("gone.wav") : writeWav(env.path("p.wav"), 1.0);
         const QString other = writeWav(env.path("other.wav"), 1.0);
         if (atOnce)
-            QTest::qWait(300);  // the engine has told its first values, as the main window's has by then
+            QTest::qWait(scaledMs(300));  // the engine has told its first values, as the main window's has by then
         mp.Prepare(clip);
         if (atOnce) {
             mp.setFileName(clip);
@@ -548,11 +548,11 @@ private slots:
             return;
         }
         if (missing) {
-            QTest::qWait(500);
+            QTest::qWait(scaledMs(500));
             QVERIFY(!mp.ErrorFlag());  // nobody asked for it yet
         } else {
             QVERIFY(waitFor([&] { return mp.engine().loaded(); }));
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300));
             QCOMPARE(mp.CurrentPosition(), 0.0);  // held at its start
         }
         QCOMPARE(mp.FileName(), QString());

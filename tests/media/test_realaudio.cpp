@@ -46,7 +46,7 @@ private slots:
         ra.SetPosition(3000);
         QVERIFY(waitFor([&] { return ra.GetPosition() >= 3000; }));
         ra.DoStop();
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QVERIFY(ra.GetPosition() != ra.GetLength());
         ra.SetFullScreen();
         QCOMPARE(ra.fullScreenRequests(), 1);
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(waitFor([&] { return picture.GetPosition() > 100; }));
         // Setting the source alone stops the old clip and does not play the new one.
         picture.setSource(QStringLiteral("file://") + writeWav(env.path("second.wav"), 0.4));
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(panel.GetPosition(), 0L);
         panel.DoPlay();
         QVERIFY(waitFor([&] { return qAbs(picture.GetLength() - 400) < 50; }));

@@ -128,7 +128,6 @@ private slots:
         Form3& f = shown(true, {60 * 75, 375});
         QVERIFY(waitFor([&] { return f.SS->maximum() == 60 && f.SS->value() >= 1; }, 4000));
         XInput::moveTo(centre(f.SS));
-        XInput::settle(100);
         const int before = f.SS->value();
         for (int i = 0; i < 3; ++i)
             XInput::click(4);

@@ -194,7 +194,6 @@ private slots:
         const QRect whole = inkOf(caption, b->font());
         const QPoint away = w->frameGeometry().bottomRight() + QPoint(40, 40);
         XInput::moveTo(away);
-        XInput::settle(200);
 
         const char* looks[3] = {"at rest", "under the pointer", "pressed"};
         const char* pictures[3] = {"Picture", "MoveInPic", "DownPicture"};
@@ -205,7 +204,6 @@ private slots:
             } else if (look == 2) {
                 XInput::press();
             }
-            XInput::settle(200);
             const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect seen = ink(shot);
             const QString where = QStringLiteral("%1 %2: ").arg(button, QLatin1String(looks[look]));
@@ -223,7 +221,6 @@ private slots:
         }
         // Let go away from the button, which is no click: the window stays.
         XInput::moveTo(away);
-        XInput::settle(100);
         XInput::release();
         XInput::settle(200);
         QVERIFY(w->isVisible());
@@ -294,7 +291,6 @@ private slots:
         const QRect smallest = inkOf(text, sized(font, CaptionFit::MinimumPoints));
         const QPoint away = w->frameGeometry().bottomRight() + QPoint(40, 40);
         XInput::moveTo(away);
-        XInput::settle(200);
 
         const char* looks[3] = {"at rest", "under the pointer", "pressed"};
         for (int look = 0; look < (flat ? 3 : 1); ++look) {
@@ -304,7 +300,6 @@ private slots:
             } else if (look == 2) {
                 XInput::press();
             }
-            XInput::settle(200);
             const QImage shot = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect seen = inkOfText(shot, colour);
             const QString where = QStringLiteral("%1 \"%2\" %3: ").arg(control, text, QLatin1String(looks[look]));
@@ -339,7 +334,6 @@ private slots:
                                                        .arg(smallest.height())));
         }
         XInput::moveTo(away);
-        XInput::settle(100);
         XInput::release();
         XInput::settle(200);
         if (cut) {
@@ -350,7 +344,6 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return !(tip = tipShown()).isEmpty(); }, 3000));
             QCOMPARE(tip, text);
             XInput::moveTo(away);
-            XInput::settle(200);
         }
         QVERIFY(w->isVisible());
     }

@@ -50,9 +50,8 @@ private slots:
         QVERIFY(f.FB1 && !Design::IsPlaceholder(f.FB1));
         XInput::moveTo(centre(f.FB1) + QPoint(1, 0));
         XInput::moveTo(centre(f.FB1));
-        XInput::settle(restMs);
         if (restMs)
-            QVERIFY(tipVisible());
+            QVERIFY(waitFor([] { return tipVisible(); }, restMs));
 
         bool dialogShown = false, grabbedInDialog = true, tipInDialog = true, closedByCancel = false;
         QTimer::singleShot(400, [&] {
@@ -112,9 +111,7 @@ private slots:
             other.activateWindow();
             QVERIFY(waitFor([&] { return QApplication::activeWindow() == &other; }, 3000));
         }
-        XInput::settle(200);
-        QVERIFY(QWidget::mouseGrabber() != f.FB1);
-        QVERIFY(!XSession::pointerGrabbed());
+        QVERIFY(waitFor([&] { return QWidget::mouseGrabber() != f.FB1 && !XSession::pointerGrabbed(); }, 2000));
     }
 };
 

@@ -68,17 +68,16 @@ private slots:
         } else if (before == "key Down") {
             XInput::key("Down");
         }
-        XInput::settle(300);
-        QCOMPARE(r.Label1->text(), chosen);
+        QTRY_COMPARE_WITH_TIMEOUT(r.Label1->text(), chosen, scaledMs(2000));
         QCOMPARE(r.Label3->text(), chosen.isEmpty() ? QString() : r.Region(chosen)->text(0));
         XInput::moveTo(centre(r.Command1));
         XInput::click();
-        XInput::settle(400);
         if (chosen.isEmpty()) {
+            XInput::settle(400);  // nothing chosen: nothing changes
             QCOMPARE(f.mp->FileName(), clip);
             QCOMPARE(f.mp->PlayState(), 2);
         } else {
-            QCOMPARE(f.mp->FileName(), chosen);
+            QTRY_COMPARE_WITH_TIMEOUT(f.mp->FileName(), chosen, scaledMs(3000));
         }
     }
 };

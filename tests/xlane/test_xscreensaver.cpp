@@ -180,8 +180,7 @@ private slots:
         QFETCH(bool, ends);
         running();
         XInput::key(key);
-        XInput::settle(200);
-        QCOMPARE(!SCR1::isLoaded(), ends);
+        QCOMPARE(waitFor([] { return !SCR1::isLoaded(); }, ends ? 2000 : 200), ends);
     }
 
     void clicks_data()
@@ -202,8 +201,7 @@ private slots:
         running();
         XInput::moveTo(at);
         XInput::click(button);
-        XInput::settle(200);
-        QCOMPARE(!SCR1::isLoaded(), ends);
+        QCOMPARE(waitFor([] { return !SCR1::isLoaded(); }, ends ? 2000 : 200), ends);
     }
 
     void windowManagersCloseKey_data()
@@ -235,8 +233,7 @@ private slots:
             Dialogs::answer(Dialogs::OK);
         }
         XInput::keyChord({QStringLiteral("Alt_L"), QStringLiteral("F4")});
-        XInput::settle(400);
-        QCOMPARE(!SCR1::isLoaded(), ends);
+        QCOMPARE(waitFor([] { return !SCR1::isLoaded(); }, ends ? 2000 : 400), ends);
         QCOMPARE(Dialogs::shown().size(), protect ? (ends ? 1 : 2) : 0);
     }
 
@@ -313,8 +310,7 @@ private slots:
         clock.start();
         s.Timer1_Timer();
         const qint64 returnedAt = clock.elapsed();
-        XInput::settle(200);
-        QVERIFY(!SCR1::isLoaded());
+        QVERIFY(waitFor([] { return !SCR1::isLoaded(); }, 2000));
         QVERIFY(sentAt > 0);
         QVERIFY2(goneAt >= sentAt && goneAt - sentAt <= 100,
                  qPrintable(QStringLiteral("sent at %1 ms, gone at %2 ms").arg(sentAt).arg(goneAt)));
@@ -362,7 +358,6 @@ private slots:
             XInput::settle(200);
             for (const QChar ch : typed)
                 XInput::key(QString(ch));
-            XInput::settle(100);
             prompt = dialog->labelText();
             shownText = edit->displayText();
             hidden = edit->echoMode() == QLineEdit::Password && edit->text() == typed;
@@ -385,8 +380,7 @@ private slots:
             QVERIFY(fx.env->readFile(fx.env->settingsFile()).contains("psw=" + typed.toUtf8()));
             QVERIFY(SCRSET::instance().isVisible());
         } else {
-            XInput::settle(200);
-            QVERIFY(!SCR1::isLoaded());  // the right password ends the saver
+            QVERIFY(waitFor([] { return !SCR1::isLoaded(); }, 2000));  // the right password ends the saver
         }
     }
 };

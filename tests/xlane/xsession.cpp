@@ -1,10 +1,17 @@
 #include "tests/xlane/xsession.h"
 
+#include "tests/support/testenv.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +26,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <xcb/xproto.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -423,14 +431,79 @@ unsigned long holdRootPixmap(const char* property, QSize size)
 
 namespace XInput {
 
+namespace {
+
+// Counts the changes of the root window's marker property that reach the application's connection (Qt
+// watches the root window's properties).
+class MarkerWatch : public QAbstractNativeEventFilter {
+public:
+    unsigned long atom = 0;
+    quint64 seen = 0;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom == atom)
+            ++seen;
+        return false;
+    }
+};
+
+// Processes the application's events until a pass finds none (a timer due at every pass ends it after a
+// while).
+void processUntilIdle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 200; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+}  // namespace
+
+// What the input calls give the window manager after the round trip: it may hold a grab on a window
+// (a click that focuses it) and pass the event on only then, which no round trip of ours waits for.
+constexpr int kWindowManagerMs = 60;
+
+void settle()
+{
+    static MarkerWatch* watch = nullptr;
+    static quint64 sent = 0;
+    Display* d = QGuiApplication::platformName() == QLatin1String("xcb") ? display() : nullptr;
+    if (d && !watch) {
+        watch = new MarkerWatch;  // for the rest of the suite
+        watch->atom = XInternAtom(d, "_PELLUM_TEST_SETTLE", False);
+        QCoreApplication::instance()->installNativeEventFilter(watch);
+    }
+    if (d) {
+        // The server handles this connection's requests in order: once the application has heard of the
+        // marker, it has been sent every event that the requests before it caused.
+        const long n = long(++sent);
+        XChangeProperty(d, DefaultRootWindow(d), Atom(watch->atom), XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&n), 1);
+        XSync(d, False);
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        QTimer wake;  // the wait below wakes at least this often to look at the clock
+        wake.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        while (dispatcher && watch->seen < sent && clock.elapsed() < scaledMs(5000))
+            dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (watch->seen < sent)
+            qWarning("XInput::settle: the marker did not come back through the server");
+    }
+    processUntilIdle();
+}
+
 void settle(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    } while (clock.elapsed() < ms);
+    settle();
+    QTest::qWait(scaledMs(ms));
+    processUntilIdle();
 }
 
 void moveTo(const QPoint& global)
@@ -439,7 +512,7 @@ void moveTo(const QPoint& global)
         XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
         XSync(d, False);
     }
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 void press(int button)
@@ -448,7 +521,7 @@ void press(int button)
         XTestFakeButtonEvent(d, unsigned(button), True, CurrentTime);
         XSync(d, False);
     }
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 void release(int button)
@@ -457,7 +530,7 @@ void release(int button)
         XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
         XSync(d, False);
     }
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 void click(int button)
@@ -473,7 +546,7 @@ void quickClick(int button)
         XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
         XSync(d, False);
     }
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 void doubleClick(int button)
@@ -485,7 +558,7 @@ void doubleClick(int button)
         }
         XSync(d, False);
     }
-    settle(100);
+    settle(2 * kWindowManagerMs);
 }
 
 void key(const QString& keysym)
@@ -499,7 +572,7 @@ void key(const QString& keysym)
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         XSync(d, False);
     }
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 void keyChord(const QStringList& keysyms)
@@ -515,7 +588,7 @@ void keyChord(const QStringList& keysyms)
     for (auto it = codes.crbegin(); it != codes.crend(); ++it)
         XTestFakeKeyEvent(d, *it, False, CurrentTime);
     XSync(d, False);
-    settle(60);
+    settle(kWindowManagerMs);
 }
 
 }  // namespace XInput
@@ -727,11 +800,8 @@ void XDragSource::moveTo(const QPoint& global)
         return;
     const int before = c->answers;
     c->post([this, global] { c->moveTo(global.x(), global.y()); });
-    QElapsedTimer clock;
-    clock.start();
-    while (c->answers == before && clock.elapsed() < 2000)
-        XInput::settle(10);
-    XInput::settle(20);
+    waitFor([&] { return c->answers != before; }, 2000);
+    XInput::settle();
 }
 
 bool XDragSource::accepted() const { return c->lastAccept; }
@@ -745,10 +815,7 @@ bool XDragSource::drop()
         if (c->target)
             c->send(c->target, c->dropAtom, 0, CurrentTime, 0, 0);
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (c->finishes == before && clock.elapsed() < 5000)
-        XInput::settle(10);
-    XInput::settle(100);
+    waitFor([&] { return c->finishes != before; }, 5000);
+    XInput::settle();
     return c->finishes != before && c->finishAccept && c->fetches > 0;
 }

@@ -70,8 +70,15 @@ void doubleClick(int button = 1);
 void key(const QString& keysym);
 // Keys held together, pressed in order and let go in the reverse order ({"Alt_L", "F4"}).
 void keyChord(const QStringList& keysyms);
-// Processes the application's events for `ms` milliseconds, so that what the server sent arrives.
-void settle(int ms = 150);
+// Waits until the X server and the application have handled everything sent to the server so far (a
+// marker sent after it comes back through the server to the application's own connection), then
+// processes the application's events until none is left. Every input call above ends with it, and then
+// gives the window manager a moment (a click that focuses a window goes through its grab first).
+void settle();
+// settle(), then processes events while `ms` milliseconds pass (times the suites' time scale): for a real
+// duration, such as a timer's ticks, a clip playing on, or the window manager's own work, which no
+// round trip of ours waits for.
+void settle(int ms);
 
 }  // namespace XInput
 
