@@ -1,18 +1,31 @@
 // Benchmarks of the play list model, the language lookup and the skin shape.
 // Run: build/bench_core (offscreen; needs no display).
+#include "platform/dialogs.h"
+#include "platform/drives/drives.h"
+#include "platform/media/mediaplayer.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "player/compact/find.h"
+#include "player/compact/form5.h"
+#include "player/compact/form6.h"
+#include "player/compact/pellum.h"
 #include "player/form1.h"
+#include "player/form2.h"
 #include "player/module1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <clocale>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +164,279 @@ void BM_MakeSkinRegionDots3000(benchmark::State& state)
         benchmark::DoNotOptimize(SHE::MakeSkinRegion(skin).rectCount());
 }
 BENCHMARK(BM_MakeSkinRegionDots3000)->Unit(benchmark::kMillisecond);
+
+// =====================================================================================================
+// The compact mode's and the media search's roads over all rows of a list, at 100 000 rows.
+// Arg 0: every row's file is there; arg 1: none is (the drive that holds them is unplugged).
+// =====================================================================================================
+
+constexpr int kListRows = 100000;
+
+// A folder of 100 000 empty files, made once for the whole run.
+const QString& presentFolder()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QByteArray base = QFile::encodeName(dir.path());
+        for (int i = 0; i < kListRows; ++i) {
+            const QByteArray file = base + "/track " + QByteArray::number(i) + ".mp3";
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    static const QString path = dir.path();
+    return path;
+}
+
+QString missingFolder() { return QStringLiteral("/media/pellum-unplugged/Music"); }
+
+QStringList listRows(int missing)
+{
+    const QString folder = missing ? missingFolder() : presentFolder();
+    QStringList rows;
+    rows.reserve(kListRows);
+    for (int i = 0; i < kListRows; ++i)
+        rows << folder + QStringLiteral("/track %1.mp3").arg(i);
+    return rows;
+}
+
+// The compact windows (the main window behind them, hidden), the compact list holding `rows`.
+Form6& compactList(const QStringList& rows)
+{
+    pellum::instance();
+    Form6& list = Form6::instance();
+    list.List1->Clear();
+    list.List1->AddItems(rows);
+    return list;
+}
+
+void ListBenchmark(benchmark::internal::Benchmark* b, int iterations)
+{
+    b->Arg(0)->Arg(1)->Iterations(iterations)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// sj's copy of the main list into the compact list.
+void BM_ListImf(benchmark::State& state)
+{
+    Form1& f = Form1::instance();
+    f.List1->Clear();
+    f.List2->Clear();
+    f.List1->AddItems(listRows(int(state.range(0))));
+    f.REL();
+    compactList({});
+    for (auto _ : state) {
+        pellum::instance().imf();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+}
+BENCHMARK(BM_ListImf)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// "Byebye": the compact list back into the main list and its rows.
+void BM_ListByebye(benchmark::State& state)
+{
+    compactList(listRows(int(state.range(0))));
+    pellum& compact = pellum::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        compact.show();
+        state.ResumeTiming();
+        compact.Label1_Click();
+        benchmark::DoNotOptimize(Form1::instance().List2->ListCount());
+    }
+}
+BENCHMARK(BM_ListByebye)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// The list window's Clear List.
+void BM_ListCompactClear(benchmark::State& state)
+{
+    const QStringList rows = listRows(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form6& list = compactList(rows);
+        state.ResumeTiming();
+        list.Command3_Click();
+    }
+}
+BENCHMARK(BM_ListCompactClear)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// ImportList of a 100 000-row list, ClearList checked; the idle player starts the first row.
+void BM_ListCompactImport(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("big.pellum");
+    PlayListFile::write(file, listRows(int(state.range(0))));
+    Form1::instance().ccc->setChecked(true);
+    Form6& list = compactList({});
+    for (auto _ : state) {
+        Dialogs::answer(file);
+        list.Command1_Click();
+        benchmark::DoNotOptimize(list.List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+    Form1::instance().ccc->setChecked(false);
+}
+BENCHMARK(BM_ListCompactImport)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// The open-file picture button given a 100 000-row list file.
+void BM_ListCompactOpenList(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("big.pellum");
+    PlayListFile::write(file, listRows(int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        compactList({});
+        Dialogs::answer(file);
+        state.ResumeTiming();
+        pellum::instance().Image1_Click();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+    Form6::instance().hide();
+}
+BENCHMARK(BM_ListCompactOpenList)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// ExportList, and the exit's write of the compact list to afore.pellum.
+void BM_ListCompactExport(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("out.pellum");
+    Form6& list = compactList(listRows(int(state.range(0))));
+    for (auto _ : state) {
+        Dialogs::answer(file);
+        list.Command2_Click();
+    }
+}
+BENCHMARK(BM_ListCompactExport)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+void BM_ListCompactPower(benchmark::State& state)
+{
+    TestEnv env;
+    compactList(listRows(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pellum::PowerWrite());
+}
+BENCHMARK(BM_ListCompactPower)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// Add Items: the add-files dialog's pick list of 100 000 files committed to the compact list (ClearList
+// checked); the idle player starts the first row.
+void BM_ListCompactAddItems(benchmark::State& state)
+{
+    const QStringList rows = listRows(int(state.range(0)));
+    Form1::instance().ccc->setChecked(true);
+    compactList({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form2& d = Form2::instance();
+        d.AddTarget = 0;
+        d.PL->Clear();
+        d.PL->AddItems(rows);
+        state.ResumeTiming();
+        d.AddToListWindow();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+    Form1::instance().ccc->setChecked(false);
+}
+BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// A click on the first of 100 000 rows that name list files: arg 0 they all name one list that is there
+// (read once, each row then gives way), arg 1 lists that are gone (each kept and passed over).
+void BM_ListCompactListRows(benchmark::State& state)
+{
+    TestEnv env;
+    QStringList rows;
+    rows.reserve(kListRows);
+    if (state.range(0) == 0) {
+        const QString one = env.path("one.pellum");
+        PlayListFile::write(one, listRows(0).mid(0, 3));
+        for (int i = 0; i < kListRows; ++i)
+            rows << one;
+    } else {
+        for (int i = 0; i < kListRows; ++i)
+            rows << missingFolder() + QStringLiteral("/list %1.pellum").arg(i);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form6& list = compactList(rows);
+        state.ResumeTiming();
+        list.List1->setListIndex(0);
+        benchmark::DoNotOptimize(list.List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+}
+BENCHMARK(BM_ListCompactListRows)->Apply([](auto* b) { ListBenchmark(b, 1); });
+
+// The end-of-item advance, from the middle of the list.
+void BM_ListCompactAdvance(benchmark::State& state)
+{
+    Form6& list = compactList(listRows(int(state.range(0))));
+    Form5& video = Form5::instance();
+    for (auto _ : state) {
+        list.CurrentIndex = kListRows / 2;
+        video.mk_EndOfStream();
+        benchmark::DoNotOptimize(list.List1->ListIndex());
+    }
+    video.mk->setFileName(QString());
+}
+BENCHMARK(BM_ListCompactAdvance)->Apply([](auto* b) { ListBenchmark(b, 20); });
+
+// The compact status tick with the list window shown and a row of the middle selected that could not
+// be played (an empty file, or a file that is gone).
+void BM_ListCompactTick(benchmark::State& state)
+{
+    Form6& list = compactList(listRows(int(state.range(0))));
+    list.show();
+    MediaPlayer& mk = *Form5::instance().mk;
+    list.CurrentIndex = kListRows / 2;
+    list.List1->setListIndex(kListRows / 2);
+    QElapsedTimer waited;
+    waited.start();
+    while (!mk.ErrorFlag() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (auto _ : state)
+        pellum::instance().TTk_Timer();
+    list.hide();
+    mk.setFileName(QString());
+}
+BENCHMARK(BM_ListCompactTick)->Apply([](auto* b) { ListBenchmark(b, 20); });
+
+// The search's ToPlayList: 100 000 results into the main list and its rows.
+void BM_ListSearchToPlayList(benchmark::State& state)
+{
+    find& w = find::instance();
+    w.List1->Clear();
+    w.List1->AddItems(listRows(int(state.range(0))));
+    for (auto _ : state) {
+        w.tl_Click();
+        benchmark::DoNotOptimize(Form1::instance().List2->ListCount());
+    }
+}
+BENCHMARK(BM_ListSearchToPlayList)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// A pattern set's search (MySearch from D: on) of a drive whose one folder holds 100 000 files, all
+// matching, into the search window's list; arg 1 the drive is unplugged.
+void BM_ListSearchWalk(benchmark::State& state)
+{
+    const QString root = (state.range(0) ? missingFolder() : presentFolder()) + QLatin1Char('/');
+    Drives::setTableForTests(QList<Drives::Drive>{{'C', Drives::Fixed, QString(), {}}, {'D', Drives::Fixed, root, {}}});
+    find& w = find::instance();
+    w.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.List1->Clear();
+        state.ResumeTiming();
+        w.MySearch(QStringLiteral("*.mp3"));
+        benchmark::DoNotOptimize(w.List1->ListCount());
+    }
+    if (w.List1->ListCount() != (state.range(0) ? 0 : kListRows))
+        state.SkipWithError("the search listed a wrong count");
+    w.hide();
+    Drives::setTableForTests(std::nullopt);
+}
+BENCHMARK(BM_ListSearchWalk)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 }  // namespace
 
