@@ -98,6 +98,22 @@ void ListBox::RemoveItem(int index)
         selectionModel()->clearSelection();
 }
 
+void ListBox::ReplaceItemsFrom(int index, const QStringList& texts)
+{
+    const int n = ListCount();
+    index = qBound(0, index, n);
+    if (index < n) {
+        const bool wasSelected = ListIndex() >= index;
+        model_->beginRemoveRows(QModelIndex(), index, n - 1);
+        model_->rows.resize(index);
+        model_->endRemoveRows();
+        // As RemoveItem: the view would otherwise select a row next to the removed ones.
+        if (wasSelected)
+            selectionModel()->clearSelection();
+    }
+    AddItems(texts);
+}
+
 void ListBox::Clear()
 {
     model_->beginResetModel();
