@@ -342,6 +342,39 @@ void BM_ListCompactAddItems(benchmark::State& state)
 }
 BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
+// Add Items with a clip and then 100 000 picked rows that name list files: arg 0 they all name one list
+// that is there (each row gives way to its lines), arg 1 lists that are gone (the commit ends at the first).
+void BM_ListCompactAddListFiles(benchmark::State& state)
+{
+    TestEnv env;
+    QStringList rows{listRows(0).at(0)};
+    rows.reserve(kListRows + 1);
+    if (state.range(0) == 0) {
+        const QString one = env.path("one.pellum");
+        PlayListFile::write(one, listRows(0).mid(1, 2));
+        for (int i = 0; i < kListRows; ++i)
+            rows << one;
+    } else {
+        for (int i = 0; i < kListRows; ++i)
+            rows << missingFolder() + QStringLiteral("/list %1.pellum").arg(i);
+    }
+    Form1::instance().ccc->setChecked(true);
+    compactList({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form2& d = Form2::instance();
+        d.AddTarget = 0;
+        d.PL->Clear();
+        d.PL->AddItems(rows);
+        state.ResumeTiming();
+        d.AddToListWindow();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+    Form1::instance().ccc->setChecked(false);
+}
+BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
+
 // A click on the first of 100 000 rows that name list files: arg 0 they all name one list that is there
 // (read once, each row then gives way), arg 1 lists that are gone (each kept and passed over).
 void BM_ListCompactListRows(benchmark::State& state)
