@@ -738,12 +738,16 @@ QString GetSetting(const QString& key, const QString& defaultValue)
     return v.toString();
 }
 
-void SaveSetting(const QString& key, const QString& value)
+void SaveSetting(const QString& key, const QString& value) { SaveSettings({{key, value}}); }
+
+void SaveSettings(const QList<QPair<QString, QString>>& changes)
 {
     Store& s = store();
-    s.values.insert(key, value);
-    s.unsaved.removeIf([&key](const QPair<QString, QString>& c) { return c.first == key; });
-    s.unsaved.append({key, value});
+    for (const auto& [key, value] : changes) {
+        s.values.insert(key, value);
+        s.unsaved.removeIf([&key](const QPair<QString, QString>& c) { return c.first == key; });
+        s.unsaved.append({key, value});
+    }
     QString why;
     if (writeUnsaved(s, &why)) {
         s.unsaved.clear();
