@@ -320,11 +320,24 @@ void BM_ListCompactPower(benchmark::State& state)
 }
 BENCHMARK(BM_ListCompactPower)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
-// Add Items: the add-files dialog's pick list of 100 000 files committed to the compact list (ClearList
-// checked); the idle player starts the first row.
-void BM_ListCompactAddItems(benchmark::State& state)
+// 100 000 rows that name list files: arg 0 they all name one list that is there, holding `lines`; arg 1
+// lists that are gone.
+QStringList listFileRows(const TestEnv& env, int missing, const QStringList& lines)
 {
-    const QStringList rows = listRows(int(state.range(0)));
+    QStringList rows;
+    rows.reserve(kListRows);
+    const QString one = env.path("one.pellum");
+    if (!missing)
+        PlayListFile::write(one, lines);
+    for (int i = 0; i < kListRows; ++i)
+        rows << (missing ? missingFolder() + QStringLiteral("/list %1.pellum").arg(i) : one);
+    return rows;
+}
+
+// The add-files dialog's pick list committed to the compact list (ClearList checked); the idle player
+// starts the first row.
+void commitPicks(benchmark::State& state, const QStringList& picks)
+{
     Form1::instance().ccc->setChecked(true);
     compactList({});
     for (auto _ : state) {
@@ -332,7 +345,7 @@ void BM_ListCompactAddItems(benchmark::State& state)
         Form2& d = Form2::instance();
         d.AddTarget = 0;
         d.PL->Clear();
-        d.PL->AddItems(rows);
+        d.PL->AddItems(picks);
         state.ResumeTiming();
         d.AddToListWindow();
         benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
@@ -340,38 +353,18 @@ void BM_ListCompactAddItems(benchmark::State& state)
     Form5::instance().mk->setFileName(QString());
     Form1::instance().ccc->setChecked(false);
 }
+
+// Add Items with 100 000 picked files.
+void BM_ListCompactAddItems(benchmark::State& state) { commitPicks(state, listRows(int(state.range(0)))); }
 BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
-// Add Items with a clip and then 100 000 picked rows that name list files: arg 0 they all name one list
-// that is there (each row gives way to its lines), arg 1 lists that are gone (the commit ends at the first).
+// Add Items with a clip and then 100 000 picked rows that name list files: arg 0 each row gives way to its
+// list's lines, arg 1 the commit ends at the first list, which is gone.
 void BM_ListCompactAddListFiles(benchmark::State& state)
 {
     TestEnv env;
-    QStringList rows{listRows(0).at(0)};
-    rows.reserve(kListRows + 1);
-    if (state.range(0) == 0) {
-        const QString one = env.path("one.pellum");
-        PlayListFile::write(one, listRows(0).mid(1, 2));
-        for (int i = 0; i < kListRows; ++i)
-            rows << one;
-    } else {
-        for (int i = 0; i < kListRows; ++i)
-            rows << missingFolder() + QStringLiteral("/list %1.pellum").arg(i);
-    }
-    Form1::instance().ccc->setChecked(true);
-    compactList({});
-    for (auto _ : state) {
-        state.PauseTiming();
-        Form2& d = Form2::instance();
-        d.AddTarget = 0;
-        d.PL->Clear();
-        d.PL->AddItems(rows);
-        state.ResumeTiming();
-        d.AddToListWindow();
-        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
-    }
-    Form5::instance().mk->setFileName(QString());
-    Form1::instance().ccc->setChecked(false);
+    const QStringList clips = listRows(0);
+    commitPicks(state, QStringList{clips.at(0)} + listFileRows(env, int(state.range(0)), clips.mid(1, 2)));
 }
 BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
 
@@ -380,17 +373,7 @@ BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); 
 void BM_ListCompactListRows(benchmark::State& state)
 {
     TestEnv env;
-    QStringList rows;
-    rows.reserve(kListRows);
-    if (state.range(0) == 0) {
-        const QString one = env.path("one.pellum");
-        PlayListFile::write(one, listRows(0).mid(0, 3));
-        for (int i = 0; i < kListRows; ++i)
-            rows << one;
-    } else {
-        for (int i = 0; i < kListRows; ++i)
-            rows << missingFolder() + QStringLiteral("/list %1.pellum").arg(i);
-    }
+    const QStringList rows = listFileRows(env, int(state.range(0)), listRows(0).mid(0, 3));
     for (auto _ : state) {
         state.PauseTiming();
         Form6& list = compactList(rows);
