@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/drives/drives.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
 #include "player/compact/find.h"
@@ -17,15 +18,18 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <clocale>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,22 +55,236 @@ void BM_REL_FullRebuild100k(benchmark::State& state)
 }
 BENCHMARK(BM_REL_FullRebuild100k)->Unit(benchmark::kMillisecond);
 
+// The list roads at 100 000 rows. Arg 0: every row's file is there (empty files made once per run);
+// arg 1: none is (the list of a drive that is not plugged in). Each figure takes in the events the road
+// posted, such as the status text that names the files passed over.
+const QStringList& rows100k(bool missing)
+{
+    static QTemporaryDir dir;
+    static QStringList there, gone;
+    QStringList& rows = missing ? gone : there;
+    if (rows.isEmpty()) {
+        rows.reserve(100000);
+        for (int i = 0; i < 100000; ++i) {
+            const QString folder = dir.path() + (missing ? QStringLiteral("/unplugged") : QStringLiteral("/Music")) +
+                                   QStringLiteral("/Album %1").arg(i / 1000);
+            if (!missing && i % 1000 == 0)
+                QDir().mkpath(folder);
+            rows << folder + QStringLiteral("/%1 - a song title.wav").arg(i);
+            if (!missing)
+                QFile(rows.last()).open(QIODevice::WriteOnly);
+        }
+    }
+    return rows;
+}
+
+// The main window with the 100 000 rows listed and nothing playing; RepeatAll and Shuffle as given.
+Form1& listed(bool missing, bool repeatAll = false, bool shuffle = false)
+{
+    Form1& f = Form1::instance();
+    f.st_Click();
+    f.List1->Clear();
+    f.List2->Clear();
+    f.List1->AddItems(rows100k(missing));
+    f.REL();
+    f.en->setChecked(repeatAll);
+    f.shu->setChecked(shuffle);
+    QCoreApplication::processEvents();
+    return f;
+}
+
+void settle() { QCoreApplication::processEvents(); }
+
 void BM_importj100k(benchmark::State& state)
 {
     TestEnv env;
     const QString list = env.path("big.pellum");
-    PlayListFile::write(list, hundredThousand());
-    Form1& f = Form1::instance();
+    PlayListFile::write(list, rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List1->Clear();
+        f.List2->Clear();
+        state.ResumeTiming();
+        f.importj(list, 1);
+        settle();
+        benchmark::DoNotOptimize(f.List1->ListCount());
+    }
+}
+BENCHMARK(BM_importj100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start with the list left at the last exit.
+void BM_ListStartWithLastList(benchmark::State& state)
+{
+    PlayListFile::write(ProgramFolder::file(QStringLiteral("afore.pellum")), rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         f.List1->Clear();
         f.List2->Clear();
         state.ResumeTiming();
-        f.importj(list, 1);
-        benchmark::DoNotOptimize(f.List1->ListCount());
+        f.loadLastList();
+        settle();
+    }
+    QFile::remove(ProgramFolder::file(QStringLiteral("afore.pellum")));
+}
+BENCHMARK(BM_ListStartWithLastList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on the first row: it plays, or every row is passed over and nothing plays.
+void BM_ListClickFirstRow(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List2->setListIndex(-1);
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
     }
 }
-BENCHMARK(BM_importj100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListClickFirstRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The end of the last row with RepeatAll, when every row has played (arg 0) or is missing (arg 1).
+void BM_ListRepeatAllWrap(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0), true);
+    if (!state.range(0)) {
+        QStringList played = f.List2->items();
+        for (QString& row : played)
+            row.prepend(QLatin1Char('#'));
+        f.List2->Clear();
+        f.List2->AddItems(played);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.CurrentIndex = f.List2->ListCount() - 1;
+        state.ResumeTiming();
+        f.mp_EndOfStream();
+        settle();
+    }
+}
+BENCHMARK(BM_ListRepeatAllWrap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The end of an item with Shuffle and RepeatAll: one draw from a full pool, or a pass over a whole pool of
+// missing rows (and over its refill) that draws nothing.
+void BM_ListShuffleDraw(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0), true, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.REL();
+        f.CurrentIndex = 0;
+        state.ResumeTiming();
+        f.mp_EndOfStream();
+        settle();
+    }
+    f.shu->setChecked(false);
+    f.en->setChecked(false);
+}
+BENCHMARK(BM_ListShuffleDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Remove on the first row, and Clear Items.
+void BM_ListRemoveRow(benchmark::State& state)
+{
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        f.markedIndex = 0;
+        f.cl_Click();
+        settle();
+        state.PauseTiming();
+        if (f.List1->ListCount() < 99000)
+            listed(state.range(0));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListRemoveRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListClear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form1& f = listed(state.range(0));
+        state.ResumeTiming();
+        f.ci_Click();
+        settle();
+    }
+}
+BENCHMARK(BM_ListClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// File > Open with 100 000 files picked in one folder, and a drop of them onto the list; the list was
+// empty.
+void BM_ListOpenMany(benchmark::State& state)
+{
+    const QStringList& rows = rows100k(state.range(0));
+    const QString folder = QFileInfo(rows.first()).path();
+    QStringList picked{folder};
+    for (const QString& r : rows)
+        picked << QFileInfo(r).fileName();  // the names as a multiple pick gives them, in one folder
+    const QString answer = picked.join(QChar(0));
+    Form1& f = listed(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        Dialogs::answer(answer);
+        state.ResumeTiming();
+        f.openfile_Click();
+        settle();
+    }
+    Dialogs::clearScript();
+}
+BENCHMARK(BM_ListOpenMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListDropMany(benchmark::State& state)
+{
+    QList<QUrl> urls;
+    for (const QString& r : rows100k(state.range(0)))
+        urls << QUrl::fromLocalFile(r);
+    Form1& f = listed(state.range(0));
+    f.show();
+    const QPoint onList = f.List2->mapTo(&f, f.List2->rect().center());
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        QMimeData data;
+        data.setUrls(urls);
+        state.ResumeTiming();
+        QDropEvent drop(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &drop);
+        settle();
+    }
+    f.hide();
+}
+BENCHMARK(BM_ListDropMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A row that names a list file of 100 000 rows, clicked at the top of a 100 000-row list: the row gives
+// way to the file's rows. Arg 1: the file's rows are all missing, so every one is passed over.
+void BM_ListRowThatExpands(benchmark::State& state)
+{
+    TestEnv env;
+    const QString first = env.path("big0.pellum");
+    PlayListFile::write(first, rows100k(state.range(0)));
+    Form1& f = listed(state.range(0));
+    int copies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        listed(state.range(0));
+        // A list file is read once a run: each turn clicks a copy of its own.
+        const QString list = env.path(QStringLiteral("big%1.pellum").arg(++copies));
+        QFile::copy(first, list);
+        f.List1->AddItem(list, 0);
+        f.REL();
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
+    }
+}
+BENCHMARK(BM_ListRowThatExpands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 000 rows as UTF-8 (arg 0), read from a list in the old code page (arg 1: every row goes back in its
 // own bytes), or read from such a list where one row in a hundred has a letter beyond ASCII (arg 2).
@@ -172,36 +390,9 @@ BENCHMARK(BM_MakeSkinRegionDots3000)->Unit(benchmark::kMillisecond);
 
 constexpr int kListRows = 100000;
 
-// A folder of 100 000 empty files, made once for the whole run.
-const QString& presentFolder()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        const QByteArray base = QFile::encodeName(dir.path());
-        for (int i = 0; i < kListRows; ++i) {
-            const QByteArray file = base + "/track " + QByteArray::number(i) + ".mp3";
-            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-    static const QString path = dir.path();
-    return path;
-}
-
-QString missingFolder() { return QStringLiteral("/media/pellum-unplugged/Music"); }
-
-QStringList listRows(int missing)
-{
-    const QString folder = missing ? missingFolder() : presentFolder();
-    QStringList rows;
-    rows.reserve(kListRows);
-    for (int i = 0; i < kListRows; ++i)
-        rows << folder + QStringLiteral("/track %1.mp3").arg(i);
-    return rows;
-}
+// The folder that holds the rows' album folders, the drive's root as the search takes it; for the
+// missing rows a folder that is not there.
+QString rowsRoot(bool missing) { return QFileInfo(QFileInfo(rows100k(missing).first()).path()).path(); }
 
 // The compact windows (the main window behind them, hidden), the compact list holding `rows`.
 Form6& compactList(const QStringList& rows)
@@ -224,7 +415,7 @@ void BM_ListImf(benchmark::State& state)
     Form1& f = Form1::instance();
     f.List1->Clear();
     f.List2->Clear();
-    f.List1->AddItems(listRows(int(state.range(0))));
+    f.List1->AddItems(rows100k(state.range(0)));
     f.REL();
     compactList({});
     for (auto _ : state) {
@@ -237,7 +428,7 @@ BENCHMARK(BM_ListImf)->Apply([](auto* b) { ListBenchmark(b, 3); });
 // "Byebye": the compact list back into the main list and its rows.
 void BM_ListByebye(benchmark::State& state)
 {
-    compactList(listRows(int(state.range(0))));
+    compactList(rows100k(state.range(0)));
     pellum& compact = pellum::instance();
     for (auto _ : state) {
         state.PauseTiming();
@@ -252,7 +443,7 @@ BENCHMARK(BM_ListByebye)->Apply([](auto* b) { ListBenchmark(b, 3); });
 // The list window's Clear List.
 void BM_ListCompactClear(benchmark::State& state)
 {
-    const QStringList rows = listRows(int(state.range(0)));
+    const QStringList rows = rows100k(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Form6& list = compactList(rows);
@@ -267,7 +458,7 @@ void BM_ListCompactImport(benchmark::State& state)
 {
     TestEnv env;
     const QString file = env.path("big.pellum");
-    PlayListFile::write(file, listRows(int(state.range(0))));
+    PlayListFile::write(file, rows100k(state.range(0)));
     Form1::instance().ccc->setChecked(true);
     Form6& list = compactList({});
     for (auto _ : state) {
@@ -285,7 +476,7 @@ void BM_ListCompactOpenList(benchmark::State& state)
 {
     TestEnv env;
     const QString file = env.path("big.pellum");
-    PlayListFile::write(file, listRows(int(state.range(0))));
+    PlayListFile::write(file, rows100k(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         compactList({});
@@ -303,7 +494,7 @@ void BM_ListCompactExport(benchmark::State& state)
 {
     TestEnv env;
     const QString file = env.path("out.pellum");
-    Form6& list = compactList(listRows(int(state.range(0))));
+    Form6& list = compactList(rows100k(state.range(0)));
     for (auto _ : state) {
         Dialogs::answer(file);
         list.Command2_Click();
@@ -314,7 +505,7 @@ BENCHMARK(BM_ListCompactExport)->Apply([](auto* b) { ListBenchmark(b, 3); });
 void BM_ListCompactPower(benchmark::State& state)
 {
     TestEnv env;
-    compactList(listRows(int(state.range(0))));
+    compactList(rows100k(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(pellum::PowerWrite());
 }
@@ -330,7 +521,7 @@ QStringList listFileRows(const TestEnv& env, int missing, const QStringList& lin
     if (!missing)
         PlayListFile::write(one, lines);
     for (int i = 0; i < kListRows; ++i)
-        rows << (missing ? missingFolder() + QStringLiteral("/list %1.pellum").arg(i) : one);
+        rows << (missing ? rowsRoot(true) + QStringLiteral("/list %1.pellum").arg(i) : one);
     return rows;
 }
 
@@ -355,7 +546,7 @@ void commitPicks(benchmark::State& state, const QStringList& picks)
 }
 
 // Add Items with 100 000 picked files.
-void BM_ListCompactAddItems(benchmark::State& state) { commitPicks(state, listRows(int(state.range(0)))); }
+void BM_ListCompactAddItems(benchmark::State& state) { commitPicks(state, rows100k(state.range(0))); }
 BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 // Add Items with a clip and then 100 000 picked rows that name list files: arg 0 each row gives way to its
@@ -363,7 +554,7 @@ BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
 void BM_ListCompactAddListFiles(benchmark::State& state)
 {
     TestEnv env;
-    const QStringList clips = listRows(0);
+    const QStringList clips = rows100k(false);
     commitPicks(state, QStringList{clips.at(0)} + listFileRows(env, int(state.range(0)), clips.mid(1, 2)));
 }
 BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
@@ -373,7 +564,7 @@ BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); 
 void BM_ListCompactListRows(benchmark::State& state)
 {
     TestEnv env;
-    const QStringList rows = listFileRows(env, int(state.range(0)), listRows(0).mid(0, 3));
+    const QStringList rows = listFileRows(env, int(state.range(0)), rows100k(false).mid(0, 3));
     for (auto _ : state) {
         state.PauseTiming();
         Form6& list = compactList(rows);
@@ -388,7 +579,7 @@ BENCHMARK(BM_ListCompactListRows)->Apply([](auto* b) { ListBenchmark(b, 1); });
 // The end-of-item advance, from the middle of the list.
 void BM_ListCompactAdvance(benchmark::State& state)
 {
-    Form6& list = compactList(listRows(int(state.range(0))));
+    Form6& list = compactList(rows100k(state.range(0)));
     Form5& video = Form5::instance();
     for (auto _ : state) {
         list.CurrentIndex = kListRows / 2;
@@ -403,7 +594,7 @@ BENCHMARK(BM_ListCompactAdvance)->Apply([](auto* b) { ListBenchmark(b, 20); });
 // be played (an empty file, or a file that is gone).
 void BM_ListCompactTick(benchmark::State& state)
 {
-    Form6& list = compactList(listRows(int(state.range(0))));
+    Form6& list = compactList(rows100k(state.range(0)));
     list.show();
     MediaPlayer& mk = *Form5::instance().mk;
     list.CurrentIndex = kListRows / 2;
@@ -424,7 +615,7 @@ void BM_ListSearchToPlayList(benchmark::State& state)
 {
     find& w = find::instance();
     w.List1->Clear();
-    w.List1->AddItems(listRows(int(state.range(0))));
+    w.List1->AddItems(rows100k(state.range(0)));
     for (auto _ : state) {
         w.tl_Click();
         benchmark::DoNotOptimize(Form1::instance().List2->ListCount());
@@ -432,11 +623,11 @@ void BM_ListSearchToPlayList(benchmark::State& state)
 }
 BENCHMARK(BM_ListSearchToPlayList)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
-// A pattern set's search (MySearch from D: on) of a drive whose one folder holds 100 000 files, all
+// A pattern set's search (MySearch from D: on) of a drive whose 100 album folders hold 100 000 files, all
 // matching, into the search window's list; arg 1 the drive is unplugged.
 void BM_ListSearchWalk(benchmark::State& state)
 {
-    const QString root = (state.range(0) ? missingFolder() : presentFolder()) + QLatin1Char('/');
+    const QString root = rowsRoot(state.range(0)) + QLatin1Char('/');
     Drives::setTableForTests(QList<Drives::Drive>{{'C', Drives::Fixed, QString(), {}}, {'D', Drives::Fixed, root, {}}});
     find& w = find::instance();
     w.show();
@@ -444,7 +635,7 @@ void BM_ListSearchWalk(benchmark::State& state)
         state.PauseTiming();
         w.List1->Clear();
         state.ResumeTiming();
-        w.MySearch(QStringLiteral("*.mp3"));
+        w.MySearch(QStringLiteral("*.wav"));
         benchmark::DoNotOptimize(w.List1->ListCount());
     }
     if (w.List1->ListCount() != (state.range(0) ? 0 : kListRows))

@@ -355,14 +355,7 @@ void Form1::Form_Load()
     Label5->setText(GL(QStringLiteral("text1"), QStringLiteral("Welcome to use the best Pellumplayer")));
     WelcomeText = Label5->text();
 
-    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
-    if (QFile::exists(afore)) {
-        QStringList paths;
-        PlayListFile::read(afore, PlayListFile::Rule::LastList, &paths);
-        List1->AddItems(paths);
-        REL();
-        Form2::instance().ha();
-    }
+    loadLastList();
     labelst();
     Image2->setPixmap(IM.value(QStringLiteral("pa1")));
     Image3->setPixmap(IM.value(QStringLiteral("pu1")));
@@ -383,6 +376,18 @@ void Form1::Form_Load()
         loadk::ShowStatus(told.join(QLatin1Char('\n')), 1);
         loadk::instance().ShowInFront(this);
     }
+}
+
+void Form1::loadLastList()
+{
+    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
+    if (!QFile::exists(afore))
+        return;
+    QStringList paths;
+    PlayListFile::read(afore, PlayListFile::Rule::LastList, &paths);
+    List1->AddItems(paths);
+    REL();
+    Form2::instance().ha();
 }
 
 void Form1::Form_Unload(int& cancel)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QHash>
+#include <QSet>
 #include <QMenu>
 #include <functional>
 #include <optional>
@@ -40,6 +41,8 @@ public:
     QStringList ShufflePool;
 
     void REL();
+    // The start's list: the rows left in afore.pellum at the last exit, appended.
+    void loadLastList();
     void importj(const QString& FN, int ck);
     // Replaces the list by the compact list window's paths.
     void imf2();
@@ -268,9 +271,12 @@ private:
     bool passOverMissing(int row);
     // Whether the row's file is missing; a missing one is named in the status text as passed over.
     bool missingPassedOver(int row);
-    // The files passed over of late, and since when the status text names them.
-    QStringList passedOverFiles_;
+    // The files passed over of late (each once), the first few by name, and since when the status text
+    // tells them; whether the text is already due to be shown.
+    QSet<QString> passedOverSeen_;
+    QStringList passedOverNamed_;
     QElapsedTimer passedOverClock_;
+    bool passedOverPosted_ = false;
     QString passedOverText() const;
     void buildSkin();
     void resizeEvent(QResizeEvent* e) override;

@@ -43,13 +43,16 @@ bool acceptedExtension(const QString& path)
     return accepted.contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
-// The local files of a drop in the desktop's file-list format, in their order.
-QStringList droppedFiles(const QMimeData* data)
+// The local files of a drop in the desktop's file-list format, in their order; the first `most` of them
+// when `most` is given.
+QStringList droppedFiles(const QMimeData* data, qsizetype most = -1)
 {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls()) {
+        if (files.size() == most)
+            break;
         if (!url.isLocalFile() || url.toLocalFile().isEmpty())
             continue;
         // A name in other bytes than UTF-8 comes percent-encoded: it is listed by its text and plays by
@@ -62,7 +65,8 @@ QStringList droppedFiles(const QMimeData* data)
 
 bool dropAcceptable(const QMimeData* data)
 {
-    const QStringList files = droppedFiles(data);
+    // Asked on every move of a drag: the first file decides, however many the drag carries.
+    const QStringList files = droppedFiles(data, 1);
     return !files.isEmpty() && acceptedExtension(files.first());
 }
 
@@ -119,9 +123,12 @@ void Form1::openfile_Click()
     if (parts.size() > 1) {
         const QString& folder = parts.first();
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        QStringList picked;
+        picked.reserve(parts.size() - 1);
         for (qsizetype i = 1; i < parts.size(); ++i)
             if (!parts.at(i).isEmpty())
-                List1->AddItem(prefix + parts.at(i));
+                picked.append(prefix + parts.at(i));
+        List1->AddItems(picked);
         REL();
         List2->setListIndex(first);
     } else {
@@ -286,10 +293,9 @@ void Form1::dropEvent(QDropEvent* e)
     }
     e->setDropAction(Qt::CopyAction);
     e->accept();
-    for (const QString& file : droppedFiles(e->mimeData())) {
-        List1->AddItem(file);
-        REL();
-    }
+    // The rows of many files are numbered once, not once a file.
+    List1->AddItems(droppedFiles(e->mimeData()));
+    REL();
     List2->setListIndex(List1->ListCount() - 1);
 }
 

@@ -9,7 +9,9 @@
 #include "player/she.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <vector>
 
 namespace {
 
@@ -124,29 +126,37 @@ void Form1::ShuffleNext()
     const int n = List2->ListCount();
     if (n == 0)
         return;
-    auto drawable = [this, n] {
+    // The rows still to be drawn this round. Each draw takes one of them at random, so every row that
+    // is not yet drawn is as likely, and a draw costs the same however few are left.
+    std::vector<int> undrawn;
+    auto gather = [&] {
+        undrawn.clear();
         for (int i = 0; i < qMin<qsizetype>(n, ShufflePool.size()); ++i)
             if (!ShufflePool.at(i).isEmpty())
-                return true;
-        return false;
+                undrawn.push_back(i);
     };
+    gather();
     // With RepeatAll an emptied pool is refilled for a new round, at most once in one call; with nothing
     // left to draw the draw gives up at once rather than draw for ever.
     bool refilled = false;
     bool allPassedOver = false;  // the skip went round the whole list
     for (;;) {
-        if (!drawable() && en->Checked() && !refilled) {
+        if (undrawn.empty() && en->Checked() && !refilled) {
             REL();
             refilled = true;
+            gather();
         }
-        if (!drawable())
+        if (undrawn.empty())
             return;
-        do {
-            CurrentIndex = int(QRandomGenerator::global()->bounded(n));
-            QCoreApplication::processEvents();
-            if (List2->ListCount() != n)
-                return;  // the list changed under the draw
-        } while (CurrentIndex >= ShufflePool.size() || ShufflePool.at(CurrentIndex).isEmpty());
+        const size_t k = QRandomGenerator::global()->bounded(quint32(undrawn.size()));
+        CurrentIndex = undrawn[k];
+        undrawn[k] = undrawn.back();
+        undrawn.pop_back();
+        QCoreApplication::processEvents();
+        if (List2->ListCount() != n)
+            return;  // the list changed under the draw
+        if (CurrentIndex >= ShufflePool.size() || ShufflePool.at(CurrentIndex).isEmpty())
+            continue;  // drawn meanwhile (a row clicked while events were handled)
         ShufflePool[CurrentIndex].clear();
         if (missingPassedOver(CurrentIndex))
             continue;  // a row whose file is missing is passed over: draw again
@@ -178,6 +188,7 @@ bool Form1::passedOver(int row)
 
 namespace {
 constexpr qint64 kPassedOverShownMs = 8000;  // how long the status text names files passed over
+constexpr qsizetype kPassedOverNamed = 2;    // how many of them it names; the rest it counts
 }
 
 bool Form1::missingPassedOver(int row)
@@ -185,22 +196,47 @@ bool Form1::missingPassedOver(int row)
     const QString path = List1->List(row);
     if (!SHE::IsMissingFile(path))
         return false;
-    // Files passed over in one stretch are named together, each once.
-    if (!passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
-        passedOverFiles_.clear();
-    if (!passedOverFiles_.contains(path))
-        passedOverFiles_.append(path);
+    // Files passed over in one stretch are told together, each once. A road may pass over every row of a
+    // long list, so each row costs the same whatever came before it: the status text is shown once the
+    // road is done, from the event loop.
+    if (!passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs) {
+        passedOverSeen_.clear();
+        passedOverNamed_.clear();
+    }
+    if (!passedOverSeen_.contains(path)) {
+        passedOverSeen_.insert(path);
+        if (passedOverNamed_.size() < kPassedOverNamed)
+            passedOverNamed_.append(path);
+    }
     passedOverClock_.start();
-    Label5->setText(passedOverText());
+    if (!passedOverPosted_) {
+        passedOverPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                passedOverPosted_ = false;
+                if (const QString passed = passedOverText(); !passed.isEmpty())
+                    Label5->setText(passed);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
 QString Form1::passedOverText() const
 {
-    if (passedOverFiles_.isEmpty() || !passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
+    if (passedOverNamed_.isEmpty() || !passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
         return QString();
-    return SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
-           QStringLiteral("\r\n") + passedOverFiles_.join(QStringLiteral("\r\n"));
+    QString text = SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
+                   QStringLiteral("\r\n") + passedOverNamed_.join(QStringLiteral("\r\n"));
+    if (const qsizetype more = passedOverSeen_.size() - passedOverNamed_.size(); more > 0) {
+        const QString count = QLocale().toString(more);
+        QString tail = SHE::LangText(QStringLiteral("passedovermore"), QStringLiteral("and %1 more"));
+        tail = tail.contains(QStringLiteral("%1")) ? tail.replace(QStringLiteral("%1"), count)
+                                                   : tail + QLatin1Char(' ') + count;
+        text += QStringLiteral("\r\n") + tail;
+    }
+    return text;
 }
 
 void Form1::ol_Click() { saveListAs(); }

@@ -8,6 +8,7 @@
 #include "tests/player_fixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 class MainRoadTest : public QObject {
@@ -469,6 +470,86 @@ private slots:
         for (const QString& g : gone)
             QCOMPARE(status.count(g), 1);
         QCOMPARE(f.List1->items(), paths);
+    }
+
+    // A long list left on a drive that is not plugged in, at the start: every road that passes over its
+    // rows keeps the window answering, keeps every row, and tells which files were passed over: the first
+    // two by name, the rest by their count.
+    void longListOfMissingFiles_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("plays");  // a clip that is there comes after the missing rows
+        QTest::newRow("a click on the first row") << "click" << true;
+        QTest::newRow("the advance") << "advance" << true;
+        QTest::newRow("RepeatAll's wrap, nothing there") << "wrap" << false;
+        QTest::newRow("Shuffle, nothing there") << "shuffle" << false;
+    }
+    void longListOfMissingFiles()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, plays);
+        constexpr int kMissing = 60000;
+        fx.freshEnv();
+        QStringList paths;
+        if (road == "advance")
+            paths << writeWav(fx.env->path("short.wav"), 0.2);
+        for (int i = 0; i < kMissing; ++i)
+            paths << fx.env->path(QStringLiteral("unplugged/Album %1/%2 - a song.wav").arg(i / 100).arg(i));
+        if (plays)
+            paths << writeWav(fx.env->path("there.wav"), 5.0);
+        QVERIFY(PlayListFile::write(ProgramFolder::file("afore.pellum"), paths));
+        Module1::Main(QString());
+        Form1& f = Form1::instance();
+        QCOMPARE(f.List1->items(), paths);
+        if (road == "wrap" || road == "shuffle")
+            f.en_Click();
+        if (road == "shuffle")
+            f.shu_Click();
+
+        // The window answers all along: a tick every 50 ms is never held up for long.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = qMax(longestGap, sinceTick.restart());
+        });
+        sinceTick.start();
+        ticker.start();
+        const int first = road == "wrap" ? kMissing - 1 : 0;
+        f.List2->scrollTo(f.List2->model()->index(first, 0));
+        QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, {},
+                          f.List2->visualRect(f.List2->model()->index(first, 0)).center());
+        if (plays)
+            QVERIFY(waitFor([&] { return f.mp->FileName() == paths.last() && f.mp->PlayState() == 2; }));
+        else
+            QVERIFY(waitFor([&] { return f.windowTitle().startsWith("PellumPlayer >> File not found: "); }));
+        QTest::qWait(200);
+        ticker.stop();
+        QVERIFY2(longestGap < scaledMs(2000), qPrintable(QString::number(longestGap)));
+
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.List2->ListCount(), paths.size());
+        if (!plays)
+            QCOMPARE(f.mp->PlayState(), 0);
+        const QStringList status = f.Label5->text().split("\r\n");
+        QCOMPARE(status.size(), 4);
+        QCOMPARE(status[0], QStringLiteral("File not found, passed over:"));
+        if (road == "shuffle") {
+            // The draw names the rows it came to first, whichever they were.
+            for (const QString& named : status.mid(1, 2))
+                QVERIFY2(paths.contains(named) && !QFile::exists(named), qPrintable(named));
+            QVERIFY(status[1] != status[2]);
+        } else {
+            // The clicked row first, then the rows the pass came to: below it, or from the top after the
+            // wrap.
+            const int at = road == "advance" ? 1 : first;
+            QCOMPARE(status[1], paths[at]);
+            QCOMPARE(status[2], paths[road == "wrap" ? 0 : at + 1]);
+        }
+        QVERIFY2(status[3].startsWith("and ") && status[3].endsWith(" more"), qPrintable(status[3]));
+        QCOMPARE(status[3].mid(4, status[3].size() - 9).remove(QRegularExpression("[^0-9]")).toInt(), kMissing - 2);
+        f.st_Click();
     }
 
     void endOfItemPassesOverMissingRows_data()
