@@ -46,6 +46,37 @@ private slots:
         QCOMPARE(l.ListCount(), 0);
     }
 
+    // The rows from one row on replaced at once, as the list-row roads do: the rows above stay, the view
+    // stays where the user scrolled it, and a selected row among those replaced is no longer selected
+    // while one above keeps its selection.
+    void replaceItemsFrom()
+    {
+        ListBox l;
+        l.resize(200, 300);
+        l.show();
+        QStringList rows;
+        for (int i = 0; i < 1000; ++i)
+            rows << QStringLiteral("row %1").arg(i);
+        l.AddItems(rows);
+        l.setListIndex(500);
+        QCoreApplication::processEvents();
+        const int scrolled = l.verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QSignalSpy clicks(&l, &ListBox::Click);
+        l.ReplaceItemsFrom(500, rows.mid(501));
+        QCoreApplication::processEvents();
+        QCOMPARE(l.ListCount(), 999);
+        QCOMPARE(l.List(499), QStringLiteral("row 499"));
+        QCOMPARE(l.List(500), QStringLiteral("row 501"));
+        QCOMPARE(l.ListIndex(), -1);
+        QCOMPARE(l.verticalScrollBar()->value(), scrolled);
+        l.setListIndex(3);
+        l.ReplaceItemsFrom(10, {QStringLiteral("last")});
+        QCOMPARE(l.items(), rows.mid(0, 10) << QStringLiteral("last"));
+        QCOMPARE(l.ListIndex(), 3);
+        QCOMPARE(clicks.count(), 1);  // only the setter's
+    }
+
     void selectString_data()
     {
         QTest::addColumn<int>("start");
