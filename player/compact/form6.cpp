@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/glyphs.h"
 #include "player/compact/pellum.h"
@@ -9,7 +10,6 @@
 #include "player/form2.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
-#include "platform/textfile.h"
 #include "ui/design.h"
 #include "ui/twips.h"
 #include "ui/windowdrag.h"
@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 Form6::Form6()
 {
@@ -140,12 +142,14 @@ bool Form6::expandListRows()
     QStringList queue = rows.mid(start);  // what follows the walk, the lines read appended at its end
     QStringList kept;                     // list rows that cannot be read, in their order
     QHash<QString, bool> readable;        // a row met before in this walk: whether it could be read
-    QString goneFolder;                   // the folder of the last row found missing, when it is gone too
+    QByteArray goneFolder;                // the folder, in its bytes, of the last row found gone when it is gone too
     qsizetype head = 0;
     while (head < queue.size() && PlayListFile::isListFile(queue.at(head), false)) {
         const QString row = queue.at(head++);
-        const qsizetype cut = row.lastIndexOf(QLatin1Char('/'));
-        if (cut > 0 && !goneFolder.isEmpty() && QStringView(row).left(cut) == goneFolder) {
+        // By the row's own bytes (a row from a list in the old code page names its folder in those).
+        const QByteArray bytes = TextFile::nativePath(row);
+        const qsizetype cut = bytes.lastIndexOf('/');
+        if (cut > 0 && !goneFolder.isEmpty() && QByteArrayView(bytes).first(cut) == goneFolder) {
             kept.append(row);
             continue;
         }
@@ -154,8 +158,9 @@ bool Form6::expandListRows()
             QStringList lines;
             const bool read = PlayListFile::readListRow(row, PlayListFile::Rule::LastList, &lines) !=
                               PlayListFile::RowRead::Unreadable;
-            if (!read && cut > 0 && !TextFile::isFolder(row.left(cut)))
-                goneFolder = row.left(cut);
+            struct stat st;
+            if (!read && cut > 0 && ::stat(bytes.left(cut).constData(), &st) != 0)
+                goneFolder = bytes.left(cut);
             known = readable.insert(row, read);
             queue.append(lines);
         }
