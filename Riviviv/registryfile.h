@@ -1,6 +1,8 @@
 #pragma once
 // The per-user component registry: $XDG_CONFIG_HOME/PellumPlayer/components.ini (default
-// ~/.config/PellumPlayer/components.ini). One section per control class, named by its class
+// ~/.config/PellumPlayer/components.ini), or the file that PELLUM_COMPONENTS names (an absolute path):
+// a registry of its own for a program started from a build (tools/run.sh), so that the build's library
+// never takes the user's registration over. One section per control class, named by its class
 // identifier:
 //
 //   [{30EBC964-2B77-4172-AF93-C65799EED6A3}]
@@ -52,6 +54,9 @@ struct ClassEntry {
 
 inline QString filePath()
 {
+    const QString own = qEnvironmentVariable("PELLUM_COMPONENTS");
+    if (!own.isEmpty() && QDir::isAbsolutePath(own))
+        return own;
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");

@@ -1,5 +1,6 @@
 // Benchmarks of the play list model, the language lookup and the skin shape.
 // Run: build/bench_core (offscreen; needs no display).
+#include "bench/playermain.h"
 #include "platform/dialogs.h"
 #include "platform/drives/drives.h"
 #include "platform/media/mediaplayer.h"
@@ -17,7 +18,6 @@
 #include "player/she.h"
 #include "tests/support/testenv.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <benchmark/benchmark.h>
-#include <clocale>
 
 namespace {
 
@@ -254,9 +253,13 @@ void BM_ListDropMany(benchmark::State& state)
         QMimeData data;
         data.setUrls(urls);
         state.ResumeTiming();
-        QDropEvent drop(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &enter);
+        QDropEvent drop(QPointF(onList), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &drop);
         settle();
+        if (f.List1->ListCount() != urls.size())
+            state.SkipWithError("the drop was not taken");
     }
     f.hide();
 }
@@ -285,6 +288,36 @@ void BM_ListRowThatExpands(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListRowThatExpands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A list of 1000 list files of 100 rows each, its first row clicked: every list gives way to its rows.
+void BM_ListOfLists(benchmark::State& state)
+{
+    TestEnv env;
+    const QStringList& rows = rows100k(state.range(0));
+    Form1& f = listed(state.range(0));
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.ci_Click();
+        // A list file is read once a run: each turn has lists of its own.
+        QStringList lists;
+        for (int j = 0; j < 1000; ++j) {
+            lists << env.path(QStringLiteral("t%1/l%2.pellum").arg(turn).arg(j));
+            QDir().mkpath(QFileInfo(lists.last()).path());
+            PlayListFile::write(lists.last(), rows.mid(j * 100, 100));
+        }
+        ++turn;
+        f.List1->AddItems(lists);
+        f.REL();
+        state.ResumeTiming();
+        f.List2->setListIndex(0);
+        settle();
+        if (f.List1->ListCount() != rows.size())
+            state.SkipWithError("the lists did not give way to their rows");
+    }
+}
+BENCHMARK(BM_ListOfLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 100 000 rows as UTF-8 (arg 0), read from a list in the old code page (arg 1: every row goes back in its
 // own bytes), or read from such a list where one row in a hundred has a letter beyond ASCII (arg 2).
@@ -649,12 +682,6 @@ BENCHMARK(BM_ListSearchWalk)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("PELLUM_NULL_OUTPUT", "1");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
     TestEnv env;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runPlayerBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "platform/wholefile.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +15,11 @@
 #include <QSize>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTimer>
 #include <QVariant>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace SettingsStore {
 namespace {
@@ -646,7 +649,21 @@ struct Store {
     bool open = false;
     QHash<QString, QVariant> values;  // what the store's section holds, as read or saved
     Changes unsaved;                  // saved in this run but not on disk yet, in the order saved
+    bool waiting = false;             // the last write found the lock held by another program
+    bool retryPlanned = false;        // a write is planned on the event loop
 };
+
+// How long a write waits for another program's lock: our own writers hold it for a read and a write of
+// a small file. Past that the changes are kept, and tried again every so often without waiting.
+constexpr int kLockWaitMs = 1000;
+constexpr int kRetryMs = 500;
+
+// Counts the resets, so that a write planned for a store that was reset since is dropped.
+int& generation()
+{
+    static int g = 0;
+    return g;
+}
 
 Store& state()
 {
@@ -667,38 +684,65 @@ Store& store()
     return s;
 }
 
-FailureHandler& failureHandler()
+// Whom a kind of trouble is told to, and whether it was told since the store opened its file: once.
+struct Teller {
+    std::function<void(const QString& file, const QString& reason)> handler;
+    bool told = false;
+
+    void tell(const QString& reason)
+    {
+        if (std::exchange(told, true))
+            return;
+        if (handler)
+            handler(filePath(), reason);
+    }
+};
+
+Teller& failureTeller()
 {
-    static FailureHandler h;
-    return h;
+    static Teller t;
+    return t;
 }
 
-bool& failureTold()
+Teller& waitTeller()
 {
-    static bool told = false;
-    return told;
+    static Teller t;
+    return t;
 }
+
+enum class Written { Yes, Waiting, Failed };
 
 // Writes what was saved and is not on disk yet into the file as it is on disk now, so that what another
-// program wrote meanwhile stays; false with the reason in words.
-bool writeUnsaved(Store& s, QString* why)
+// program wrote meanwhile stays. Waits up to `lockWaitMs` for another program that holds the file's
+// lock; Waiting when it still holds it, Failed with the reason in words.
+Written writeUnsaved(Store& s, QString* why, int lockWaitMs)
 {
     const QString path = filePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         *why = QStringLiteral("its folder %1 cannot be made").arg(folder);
-        return false;
+        return Written::Failed;
     }
-    // Another program of ours writing at the same time waits for this one; one that holds the lock too
-    // long is not waited for.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.tryLock(2000);
+    // Another program of ours that reads and writes the file at the same time is never written over: the
+    // file is read and written under the lock. A lock that cannot be made at all (a full disk, a folder
+    // that may not be written) does not hold the write back: the write says why it fails, if it does.
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, program;
+        if (lock.getLockInfo(&pid, &host, &program))
+            *why = QStringLiteral("%1 (process %2) holds its lock %3").arg(program).arg(pid).arg(lockPath);
+        else
+            *why = QStringLiteral("another program holds its lock %1").arg(lockPath);
+        return Written::Waiting;
+    }
     QByteArray raw;
     if (!WholeFile::read(path, &raw, why)) {
         // A file that is there but cannot be read is not replaced: what it holds would be lost.
         const QFileInfo there(path);
         if (there.exists() || there.isSymLink())
-            return false;
+            return Written::Failed;
         raw.clear();
     }
     QByteArray out = withChanges(raw, s.unsaved);
@@ -706,18 +750,61 @@ bool writeUnsaved(Store& s, QString* why)
         out = withChangesAtTheEnd(raw, s.unsaved);
     if (out.isNull()) {
         *why = QStringLiteral("its lines cannot be read back as they would be written");
-        return false;
+        return Written::Failed;
     }
     // The file holds the screen saver's password: for its owner's eyes only.
     if (!WholeFile::write(path, out, why, WholeFile::Access::OwnerOnly))
-        return false;
+        return Written::Failed;
     s.values = valuesOf(parse(out));
-    return true;
+    return Written::Yes;
+}
+
+void planRetry(Store& s);
+
+// Writes what is not on disk yet; a held lock keeps it for a later write, any other failure is told.
+Written writeOut(Store& s, int lockWaitMs, QString* why)
+{
+    const Written w = writeUnsaved(s, why, lockWaitMs);
+    s.waiting = w == Written::Waiting;
+    switch (w) {
+    case Written::Yes:
+        s.unsaved.clear();
+        break;
+    case Written::Waiting:
+        planRetry(s);
+        waitTeller().tell(*why);
+        break;
+    case Written::Failed:
+        // The values stay in memory, and the next write tries again with all of them.
+        failureTeller().tell(*why);
+        break;
+    }
+    return w;
+}
+
+void planRetry(Store& s)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (s.retryPlanned || !app)
+        return;
+    s.retryPlanned = true;
+    QTimer::singleShot(kRetryMs, app, [planned = generation()] {
+        if (generation() != planned)
+            return;
+        Store& s = state();
+        s.retryPlanned = false;
+        if (!s.waiting || s.unsaved.isEmpty())
+            return;
+        QString why;
+        writeOut(s, 0, &why);
+    });
 }
 
 }  // namespace
 
-void setFailureHandler(FailureHandler handler) { failureHandler() = std::move(handler); }
+void setFailureHandler(FailureHandler handler) { failureTeller().handler = std::move(handler); }
+
+void setWaitHandler(WaitHandler handler) { waitTeller().handler = std::move(handler); }
 
 QString filePath()
 {
@@ -748,17 +835,30 @@ void SaveSettings(const QList<QPair<QString, QString>>& changes)
         s.unsaved.removeIf([&key](const QPair<QString, QString>& c) { return c.first == key; });
         s.unsaved.append({key, value});
     }
+    // While another program is known to hold the lock, the window does not wait for it at every write.
     QString why;
-    if (writeUnsaved(s, &why)) {
-        s.unsaved.clear();
-        return;
+    writeOut(s, s.waiting ? 0 : kLockWaitMs, &why);
+}
+
+QStringList flush(int waitMs, QString* why)
+{
+    Store& s = state();
+    QString reason;
+    // Told to the caller alone: at the program's end nobody may be there to answer.
+    if (!s.unsaved.isEmpty()) {
+        const Written w = writeUnsaved(s, &reason, waitMs);
+        s.waiting = w == Written::Waiting;
+        if (w == Written::Yes)
+            s.unsaved.clear();
+        else if (s.waiting)
+            planRetry(s);
     }
-    // The values stay in memory, and the next write tries again with all of them.
-    if (failureTold())
-        return;
-    failureTold() = true;
-    if (failureHandler())
-        failureHandler()(filePath(), why);
+    QStringList keys;
+    for (const auto& change : s.unsaved)
+        keys << change.first;
+    if (why)
+        *why = keys.isEmpty() ? QString() : reason;
+    return keys;
 }
 
 bool textToFlag(const QString& text)
@@ -796,7 +896,9 @@ long long GetNumber(const QString& key, long long defaultValue)
 void reset()
 {
     state() = Store{};
-    failureTold() = false;
+    ++generation();
+    failureTeller().told = false;
+    waitTeller().told = false;
 }
 
 }  // namespace SettingsStore

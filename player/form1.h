@@ -90,6 +90,7 @@ public:
     bool dropFailedClip(bool fromMp = true);
     // What the clip tells once it is open: the seek bar's range, and the backdrop for a clip of sound only.
     void mp_StateChanged();
+    // Handles events for `delay` seconds, sleeping while none comes; a window may go away meanwhile.
     static void wait(double delay);
 
     // --- texts and layout ---

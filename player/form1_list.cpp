@@ -9,7 +9,6 @@
 #include "player/she.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <vector>
 
@@ -76,6 +75,7 @@ void Form1::playListRow(int row)
 {
     const bool idle = mp->PlayState() != 2;
     bool changed = false;
+    bool rebuilt = false;
     int i = row;
     for (;;) {
         QStringList paths;
@@ -86,15 +86,24 @@ void Form1::playListRow(int row)
             List1->RemoveItem(i);
             List2->RemoveItem(i);
             changed = true;
-            if (!paths.isEmpty()) {
-                List1->AddItems(paths);
+            List1->AddItems(paths);
+            // The rows added at the end get their display rows when the walk comes to them, or once at
+            // the end, not at every list, so that a list of many lists costs what its rows cost. With
+            // ClearList the first growth rebuilds the rows whole (played marks go), as every one would.
+            if (!paths.isEmpty() && ccc->Checked() && !rebuilt) {
                 REL();
+                rebuilt = true;
             }
         }
         if (!idle)
             break;
-        while (i < List2->ListCount() && passedOver(i))
-            ++i;
+        for (;;) {
+            while (i < List2->ListCount() && passedOver(i))
+                ++i;
+            if (i < List2->ListCount() || List2->ListCount() >= List1->ListCount())
+                break;
+            REL();
+        }
         if (i >= List2->ListCount() || RouteOf(List1->List(i)) != Route::List)
             break;
     }
@@ -140,10 +149,18 @@ void Form1::ShuffleNext()
     // left to draw the draw gives up at once rather than draw for ever.
     bool refilled = false;
     bool allPassedOver = false;  // the skip went round the whole list
+    // Events are handled between draws, often enough for the window to answer while a long pool of
+    // missing rows is drawn: at the first draw and then every few milliseconds, not at every draw.
+    QElapsedTimer sinceEvents;
+    std::vector<int> missingHere;
     for (;;) {
         if (undrawn.empty() && en->Checked() && !refilled) {
             REL();
             refilled = true;
+            // A row found missing a moment ago in this call is drawn and passed over again at once.
+            for (int row : missingHere)
+                if (row < ShufflePool.size())
+                    ShufflePool[row].clear();
             gather();
         }
         if (undrawn.empty())
@@ -152,14 +169,19 @@ void Form1::ShuffleNext()
         CurrentIndex = undrawn[k];
         undrawn[k] = undrawn.back();
         undrawn.pop_back();
-        QCoreApplication::processEvents();
-        if (List2->ListCount() != n)
-            return;  // the list changed under the draw
-        if (CurrentIndex >= ShufflePool.size() || ShufflePool.at(CurrentIndex).isEmpty())
-            continue;  // drawn meanwhile (a row clicked while events were handled)
+        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 10) {
+            QCoreApplication::processEvents();
+            sinceEvents.start();
+            if (List2->ListCount() != n)
+                return;  // the list changed under the draw
+            if (CurrentIndex >= ShufflePool.size() || ShufflePool.at(CurrentIndex).isEmpty())
+                continue;  // drawn meanwhile (a row clicked while events were handled)
+        }
         ShufflePool[CurrentIndex].clear();
-        if (missingPassedOver(CurrentIndex))
+        if (missingPassedOver(CurrentIndex)) {
+            missingHere.push_back(CurrentIndex);
             continue;  // a row whose file is missing is passed over: draw again
+        }
         if (en->Checked()) {
             // The skip over rows that have played goes round the list. Once every row has played, the
             // marks hold nothing back: a new round has begun and the drawn row plays, so each row plays
@@ -230,7 +252,7 @@ QString Form1::passedOverText() const
     QString text = SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
                    QStringLiteral("\r\n") + passedOverNamed_.join(QStringLiteral("\r\n"));
     if (const qsizetype more = passedOverSeen_.size() - passedOverNamed_.size(); more > 0) {
-        const QString count = QLocale().toString(more);
+        const QString count = QString::number(more);
         QString tail = SHE::LangText(QStringLiteral("passedovermore"), QStringLiteral("and %1 more"));
         tail = tail.contains(QStringLiteral("%1")) ? tail.replace(QStringLiteral("%1"), count)
                                                    : tail + QLatin1Char(' ') + count;

@@ -1,6 +1,7 @@
 // The status timer, the activity picture and the advance at the end of an item.
 #include "player/form1.h"
 
+#include "platform/eventwait.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
 #include "player/compact/sst.h"
@@ -8,10 +9,9 @@
 #include "player/rmf.h"
 #include "player/she.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <climits>
+#include <cmath>
 
 void Form1::Timer1_Timer()
 {
@@ -172,10 +172,4 @@ void Form1::mp_EndOfStream(long)
         List2->setListIndex(CurrentIndex);
 }
 
-void Form1::wait(double delay)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() <= delay * 1000.0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void Form1::wait(double delay) { EventWait::forMs(int(std::ceil(delay * 1000.0))); }

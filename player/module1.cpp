@@ -1,5 +1,6 @@
 #include "player/module1.h"
 
+#include "platform/components/componentregistry.h"
 #include "platform/dialogs.h"
 #include "platform/instance/singleinstance.h"
 #include "platform/media/mediaplayer.h"
@@ -122,6 +123,20 @@ void tellSettingsNotSaved(const QString& file, const QString& reason)
     }
     Dialogs::MsgBox(QStringLiteral("Your settings could not be saved to %1: %2.\r\nPellumPlayer goes on, but "
                                    "what you change now is forgotten when it ends.").arg(file, reason),
+                    Dialogs::OKOnly, QStringLiteral("PellumPlayer"));
+}
+
+// Another program that holds the settings file's lock is waited for: what the user changes meanwhile is
+// kept and saved as soon as it lets go, and the user is told so once.
+void tellSettingsWaiting(const QString& file, const QString& holder)
+{
+    if (!MayAskUser()) {
+        qWarning("PellumPlayer: the settings are saved to %s as soon as its lock is free: %s", qPrintable(file),
+                 qPrintable(holder));
+        return;
+    }
+    Dialogs::MsgBox(QStringLiteral("Your settings cannot be saved to %1 yet: %2.\r\nPellumPlayer keeps what you "
+                                   "change and saves it as soon as the lock is free.").arg(file, holder),
                     Dialogs::OKOnly, QStringLiteral("PellumPlayer"));
 }
 
@@ -296,6 +311,7 @@ void Main(const QString& commandLine)
         }
     } starting;
     SettingsStore::setFailureHandler(tellSettingsNotSaved);
+    SettingsStore::setWaitHandler(tellSettingsWaiting);
     const QString upper = commandLine.toUpper();
     const bool compactStart = SettingsStore::GetSetting(QStringLiteral("start")) == QLatin1String("pellum");
     // A file for the main window's player: the engine opens it while the loading window shows and the
@@ -462,12 +478,26 @@ int run(int argc, char** argv)
     case SingleInstance::Outcome::Unguarded:
         break;
     }
+    // An installed player's buttons come from the library installed with it, registered for the user
+    // who runs it when no library is registered (a build's player is run with a registry of its own).
+    QString unregistered;
+    if (!ComponentRegistry::RegisterShipped(QCoreApplication::applicationDirPath(), &unregistered))
+        qWarning("PellumPlayer: the flat buttons were not registered: %s", qPrintable(unregistered));
     SessionEnd::watch([](const std::function<bool()>& mayAsk) { EndSession(mayAsk); });
     Main(TextFile::pathText(commandLine));
     // For start-up measurements: leave as soon as the first window has been shown and painted.
     if (qEnvironmentVariableIsSet("PELLUM_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    const int code = app.exec();
+    // What is still kept back (another program held the settings' lock to the end) is written now that
+    // no window waits for it; what cannot be is named in the log.
+    QString why;
+    const QStringList unsaved = SettingsStore::flush(5000, &why);
+    if (!unsaved.isEmpty())
+        qWarning("PellumPlayer: the settings %s were not saved to %s: %s",
+                 qPrintable(unsaved.join(QLatin1String(", "))), qPrintable(SettingsStore::filePath()),
+                 qPrintable(why));
+    return code;
 }
 
 }  // namespace Module1

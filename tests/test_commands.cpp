@@ -3,6 +3,7 @@
 // fade-out; and names that a shell would misread reaching the file manager, mpv and the disk unchanged.
 #include "platform/desktop/shell.h"
 #include "platform/media/realaudio.h"
+#include "platform/programfolder.h"
 #include "player/playlistfile.h"
 #include "tests/player_fixture.h"
 
@@ -694,6 +695,25 @@ private slots:
         QCOMPARE(f.mp->PlayState(), 2);
         QCOMPARE(f.mp->Volume(), -1);
         QVERIFY(!f.Fading);
+    }
+
+    // The main window closed while the fade waits between its steps: the fade ends at its next step, and
+    // nothing of it reaches the window that went.
+    void windowClosedDuringTheFade()
+    {
+        Form1& f = fx.fresh();
+        const QString a = wav("a.wav", 20.0);
+        PlayerFixture::add(f, {a});
+        f.List2->setListIndex(0);
+        QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
+        QTimer::singleShot(700, this, [&] { f.close(); });
+        QElapsedTimer t;
+        t.start();
+        f.fss_Click();
+        QVERIFY2(t.elapsed() < 1000 + scaledMs(300), qPrintable(QString::number(t.elapsed())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Form1::isLoaded());
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), a.toUtf8() + "\r\n");  // the unload ran
     }
 
     // --- names a shell would misread ---

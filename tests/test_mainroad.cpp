@@ -10,6 +10,21 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
 
 class MainRoadTest : public QObject {
     Q_OBJECT
@@ -818,15 +833,50 @@ private slots:
         QCOMPARE(f.List2->ListIndex(), 1);
     }
 
-    void waitKeepsTheLoopRunning()
+    // A wait (the fade's and the rolls' steps) lasts its time and handles events as they come, sleeping
+    // between them: what comes from outside the window's thread, as the display's keys and clicks do, acts
+    // at once, and the process keeps no core busy meanwhile.
+    void waitSleepsBetweenEvents()
+    {
+        QObject receiver;
+        QElapsedTimer t;
+        std::atomic<qint64> posted{-1};
+        qint64 handled = -1;
+        bool ticked = false;
+        QTimer::singleShot(50, &receiver, [&] { ticked = true; });
+        t.start();
+        std::thread input([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            posted = t.elapsed();
+            QMetaObject::invokeMethod(&receiver, [&] { handled = t.elapsed(); }, Qt::QueuedConnection);
+        });
+        const double cpuBefore = processCpuSeconds();
+        Form1::wait(1.0);
+        const double cpu = processCpuSeconds() - cpuBefore;
+        const qint64 wall = t.elapsed();
+        input.join();
+        QVERIFY(ticked);
+        QVERIFY2(wall >= 1000 && wall < 1000 + scaledMs(200), qPrintable(QString::number(wall)));
+        QVERIFY2(handled >= posted && handled - posted < scaledMs(30),
+                 qPrintable(QStringLiteral("posted at %1 ms, handled at %2 ms").arg(posted.load()).arg(handled)));
+        QVERIFY2(cpu < 0.5 * double(wall) / 1000.0, qPrintable(QStringLiteral("%1 s of CPU in %2 ms").arg(cpu).arg(wall)));
+    }
+
+    // A wait begun by an event inside another (a roll clicked during a fade) runs its whole time; the
+    // outer one, whose time has passed meanwhile, then ends at once.
+    void waitInsideAWait()
     {
         QElapsedTimer t;
         t.start();
-        bool ticked = false;
-        QTimer::singleShot(50, [&] { ticked = true; });
-        Form1::wait(0.2);
-        QVERIFY(t.elapsed() >= 200);
-        QVERIFY(ticked);
+        qint64 innerEnd = -1;
+        QTimer::singleShot(100, this, [&] {
+            Form1::wait(0.5);
+            innerEnd = t.elapsed();
+        });
+        Form1::wait(0.3);
+        const qint64 outerEnd = t.elapsed();
+        QVERIFY2(innerEnd >= 600, qPrintable(QString::number(innerEnd)));
+        QVERIFY2(outerEnd >= innerEnd && outerEnd < innerEnd + scaledMs(100), qPrintable(QString::number(outerEnd)));
     }
 };
 

@@ -413,6 +413,10 @@ private slots:
         QTest::newRow("named again through a link")
             << QStringList{"@a.pellum", "@x.wav", "@link.pellum"} << aOnly << none << false
             << QStringList{"#02- x.wav", "#03- s.wav"} << QStringList{"@x.wav", "@s.wav"};
+        // Lists in a row give way to their rows in turn, and the rows are numbered by their places.
+        QTest::newRow("two lists in a row") << QStringList{"@a.pellum", "@b.pellum"} << aOnly << QStringList{"@x.wav"}
+                                            << false << QStringList{"#01- s.wav", "#02- x.wav"}
+                                            << QStringList{"@s.wav", "@x.wav"};
         QTest::newRow("a clip alone, RepeatAll") << QStringList{"@s.wav"} << none << none << true << none
                                                  << QStringList{"@s.wav"};
     }

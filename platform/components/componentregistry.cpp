@@ -22,6 +22,22 @@ QHash<QString, QLibrary*>& loadedLibraries()
     return libs;
 }
 
+// The library at `path`, loaded once for the run; null with the reason when it cannot be loaded.
+QLibrary* loaded(const QString& path, QString* why)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    if (QLibrary* lib = loadedLibraries().value(key))
+        return lib;
+    auto fresh = new QLibrary(key);
+    if (!fresh->load()) {
+        *why = fresh->errorString();
+        delete fresh;
+        return nullptr;
+    }
+    loadedLibraries().insert(key, fresh);
+    return fresh;
+}
+
 QString hexCode(int32_t rc) { return QStringLiteral("0x%1").arg(quint32(rc), 8, 16, QLatin1Char('0')).toUpper(); }
 
 bool isBrimletClass(const QString& progIdOrClassId)
@@ -54,16 +70,49 @@ bool Find(const QString& progIdOrClassId, ClassInfo* info)
     return true;
 }
 
+QString ShippedLibrary(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("/" BRIMLET_FROM_PROGRAM "/")
+                           + QString::fromLatin1(Brimlet::LibraryFileName));
+}
+
+bool RegisterShipped(const QString& programFolder, QString* error)
+{
+    ClassInfo info;
+    if (Find(QString::fromLatin1(Brimlet::FlatButtonClassId), &info) && !info.libraryPath.isEmpty()
+        && QFileInfo::exists(info.libraryPath))
+        return true;
+    const QString shipped = ShippedLibrary(programFolder);
+    if (!QFileInfo::exists(shipped))
+        return true;
+    QString why;
+    QLibrary* lib = loaded(shipped, &why);
+    if (!lib) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be loaded: %2").arg(shipped, why);
+        return false;
+    }
+    auto registerServer = reinterpret_cast<Brimlet::RegisterServerFn>(lib->resolve(Brimlet::RegisterServerName));
+    const int32_t rc = registerServer ? registerServer() : Brimlet::E_Fail;
+    if (rc != Brimlet::S_Ok) {
+        if (error)
+            *error = QStringLiteral("%1 was not registered in %2 (%3)")
+                         .arg(shipped, ComponentRegistryFile::filePath(), hexCode(rc));
+        return false;
+    }
+    return true;
+}
+
 QString RegisterHint(const QString& progIdOrClassId)
 {
     if (!isBrimletClass(progIdOrClassId))
         return QString();
-    // The library as the build and the install lay it out: beside the program, or in ../lib.
+    // The library as the build and the install lay it out: beside the program, or in the library folder.
     const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                          : QDir::currentPath();
     const QString name = QString::fromLatin1(Brimlet::LibraryFileName);
     QString library = appDir + QLatin1Char('/') + name;
-    for (const QString& candidate : {library, appDir + QStringLiteral("/../lib/") + name}) {
+    for (const QString& candidate : {library, ShippedLibrary(appDir)}) {
         if (QFileInfo::exists(candidate)) {
             library = QFileInfo(candidate).absoluteFilePath();
             break;
@@ -97,19 +146,11 @@ QWidget* CreateControl(const QString& progIdOrClassId, QWidget* parent, QString*
         return fail(QStringLiteral("%1 is registered to %2, which does not exist: %3")
                         .arg(name, info.libraryPath, howTo()));
 
-    const QString key = QFileInfo(info.libraryPath).canonicalFilePath();
-    QLibrary* lib = loadedLibraries().value(key);
-    if (!lib) {
-        auto fresh = new QLibrary(key);
-        if (!fresh->load()) {
-            const QString why = fresh->errorString();
-            delete fresh;
-            return fail(QStringLiteral("%1 cannot be created: its library %2 cannot be loaded (%3): %4")
-                            .arg(name, info.libraryPath, why, howTo()));
-        }
-        lib = fresh;
-        loadedLibraries().insert(key, lib);
-    }
+    QString why;
+    QLibrary* lib = loaded(info.libraryPath, &why);
+    if (!lib)
+        return fail(QStringLiteral("%1 cannot be created: its library %2 cannot be loaded (%3): %4")
+                        .arg(name, info.libraryPath, why, howTo()));
     auto getClassObject = reinterpret_cast<Brimlet::GetClassObjectFn>(lib->resolve(Brimlet::GetClassObjectName));
     if (!getClassObject)
         return fail(QStringLiteral("%1 cannot be created: %2 is not a control library (no %3): %4")

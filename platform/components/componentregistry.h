@@ -26,6 +26,16 @@ bool Find(const QString& progIdOrClassId, ClassInfo* info = nullptr);
 // "Brimlet.FlatButton is not registered: run brimlet-register /opt/pellum/libBrimlet.so".
 QWidget* CreateControl(const QString& progIdOrClassId, QWidget* parent, QString* error = nullptr);
 
+// The flat-button library that an installed program in `programFolder` was installed with (its
+// libBrimlet.so in the library folder beside the program folder), whether or not it is there.
+QString ShippedLibrary(const QString& programFolder);
+
+// For the user who runs an installed program: when no library that exists is registered for the flat
+// buttons, registers the one installed with the program in `programFolder`, if there is one. A
+// registration of a library that exists (another install, one the user made by hand) is left as it is.
+// False, with the reason in *error, when registering fails.
+bool RegisterShipped(const QString& programFolder, QString* error = nullptr);
+
 // The command that registers the library serving `progIdOrClassId`, for messages; empty when the
 // registry does not know which library that would be.
 QString RegisterHint(const QString& progIdOrClassId);

@@ -1,5 +1,6 @@
 #include "platform/media/mediaplayer.h"
 
+#include "platform/eventwait.h"
 #include "platform/media/mpvengine.h"
 #include "platform/media/videoview.h"
 
@@ -15,7 +16,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QThread>
 #include <QWindow>
 #include <QVBoxLayout>
 #include <cmath>
@@ -226,11 +226,11 @@ void MediaPlayer::waitForFullScreenPicture(int ms)
             // A clip still opening goes full screen once its tracks show it has a picture.
             if (displaySize_ != 3 || fileName_.isEmpty() || HasVideo().has_value())
                 return;
-            QThread::msleep(5);
+            EventWait::forMs(5);
             continue;
         }
         if (!fullScreen_->windowHandle() || !fullScreen_->windowHandle()->isExposed()) {
-            QThread::msleep(5);
+            EventWait::forMs(5);
             continue;
         }
         if (HasVideo() != true)
@@ -238,7 +238,7 @@ void MediaPlayer::waitForFullScreenPicture(int ms)
         // The engine draws on its own thread once it has taken the new size. Until the centre of the view
         // shows the same picture twice, not black, the screen may still hold what was there before.
         if (engine_->outputSize() != view_->size() * view_->devicePixelRatio()) {
-            QThread::msleep(5);
+            EventWait::forMs(5);
             continue;
         }
         const QRect centre(view_->mapToGlobal(view_->rect().center()) - QPoint(32, 32), QSize(64, 64));
@@ -251,7 +251,7 @@ void MediaPlayer::waitForFullScreenPicture(int ms)
                         return;
         }
         last = now;
-        QThread::msleep(40);
+        EventWait::forMs(40);
     }
 }
 

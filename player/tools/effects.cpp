@@ -1,12 +1,12 @@
 #include "player/tools/effects.h"
 
+#include "platform/eventwait.h"
 #include "ui/picturebox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,8 +140,6 @@ public:
             transposeInto(destTurned_, destTurned_.rect(), std::as_const(dest).Image(), clip_.topLeft());
             transposeInto(srcTurned_, srcTurned_.rect(), s, QPoint(0, clip_.y()));
         }
-        wake_.setSingleShot(true);
-        wake_.setTimerType(Qt::PreciseTimer);
         clock_.start();
     }
     ~Run()
@@ -273,15 +271,13 @@ private:
     void waitUntil(qint64 at)
     {
         for (qint64 left = at - now(); left > 0; left = at - now()) {
-            wake_.start(int(left));
             const qint64 before = clock_.elapsed();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            EventWait::next(int(left));
             const qint64 spent = clock_.elapsed() - before;
             if (spent > left + kFrameMs)
                 pausedMs_ += spent - left;
             afterEvents();
         }
-        wake_.stop();
     }
     void afterEvents()
     {
@@ -313,7 +309,6 @@ private:
     QRect turned_;  // of the destination, the part held turned
     QImage destTurned_, srcTurned_;
     QElapsedTimer clock_;
-    QTimer wake_;  // ends a wait for events when the next frame is due
     qint64 pausedMs_ = 0;
     qint64 planned_ = 0, base_ = 0, durationMs_ = 0;
     bool paced_ = false;

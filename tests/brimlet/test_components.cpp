@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -171,6 +172,38 @@ private slots:
             QCOMPARE(info.libraryPath, LibraryPath);
             QVERIFY(info.control);
         }
+    }
+
+    // A build's own run (tools/run.sh) registers the build's library in a registry of its own, named by
+    // PELLUM_COMPONENTS, and the host finds it there: the user's registration stays as it was.
+    void aRegistryOfItsOwn()
+    {
+        TestEnv env;
+        const QString users = env.config() + QStringLiteral("/PellumPlayer/components.ini");
+        ComponentRegistryFile::ClassEntry installed;
+        installed.classId = QString::fromLatin1(Brimlet::FlatButtonClassId);
+        installed.progId = QString::fromLatin1(Brimlet::FlatButtonProgId);
+        installed.control = true;
+        installed.path = QStringLiteral("/usr/local/lib/libBrimlet.so");
+        QVERIFY(ComponentRegistryFile::put(installed, nullptr, users));
+        const QByteArray before = env.readFile(users);
+        const QString own = env.path(QStringLiteral("build/components.ini"));
+        qputenv("PELLUM_COMPONENTS", own.toUtf8());
+        QProcess tool;
+        tool.start(QStringLiteral(BRIMLET_REGISTER_PATH), {LibraryPath});
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitCode(), 0);
+        ComponentRegistry::ClassInfo info;
+        const bool found = ComponentRegistry::Find(QStringLiteral("Brimlet.FlatButton"), &info);
+        QWidget host;
+        QString error;
+        std::unique_ptr<QWidget> button(ComponentRegistry::CreateControl(QStringLiteral("Brimlet.FlatButton"), &host, &error));
+        qunsetenv("PELLUM_COMPONENTS");
+        QVERIFY(found);
+        QCOMPARE(info.libraryPath, LibraryPath);
+        QVERIFY2(button, qPrintable(error));
+        QCOMPARE(env.readFile(users), before);
+        QVERIFY(QFileInfo::exists(own));
     }
 
     void classFactoryAndUnloadTest()

@@ -1,6 +1,7 @@
 // The settings store and the program folder, on the real files of a temporary home.
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "platform/wholefile.h"
 #include "tests/support/fifo.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QtTest>
 #include <climits>
@@ -224,6 +226,64 @@ private slots:
         // No half-written file is left beside it.
         QCOMPARE(QDir(env.config()).entryList(QDir::Files | QDir::Hidden).filter("zozid").size(),
                  how == QLatin1String("folder") ? 0 : 1);
+    }
+
+    // Another program of ours holds the lock while it reads the file and writes its own key: this one's
+    // keys are neither written behind its back nor lost, and the window waits for it only a moment.
+    void aHeldLockLosesNoKey()
+    {
+        TestEnv env;
+        const QString file = env.settingsFile();
+        SettingsStore::SaveSetting("uc", "3");
+        QLockFile other(file + ".lock");
+        QVERIFY(other.tryLock(0));
+        const QByteArray itsRead = env.readFile(file);
+
+        QStringList told;
+        SettingsStore::setWaitHandler([&told](const QString& f, const QString& holder) { told << f << holder; });
+        QElapsedTimer t;
+        t.start();
+        SettingsStore::SaveFlag("shu", true);
+        const qint64 first = t.restart();
+        // Known to be held: a second change does not wait again.
+        SettingsStore::SaveSetting("f1", "/m/recent one.mp3");
+        const qint64 second = t.elapsed();
+        SettingsStore::setWaitHandler({});
+        QCOMPARE(env.readFile(file), itsRead);
+        QVERIFY2(first < scaledMs(1800), qPrintable(QString::number(first)));
+        QVERIFY2(second < scaledMs(300), qPrintable(QString::number(second)));
+        QVERIFY(SettingsStore::GetFlag("shu"));
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], file);
+        QVERIFY2(told[1].contains(QString::number(QCoreApplication::applicationPid())), qPrintable(told[1]));
+
+        // The other program writes what it read with its key, and lets go.
+        QVERIFY(WholeFile::write(file, itsRead + "b0=/m/its own.mp3\n"));
+        other.unlock();
+        QVERIFY(waitFor([&] { return env.readFile(file).contains("shu=True"); }, 3000));
+        SettingsStore::reset();
+        QCOMPARE(SettingsStore::GetSetting("uc"), QStringLiteral("3"));
+        QCOMPARE(SettingsStore::GetSetting("b0"), QStringLiteral("/m/its own.mp3"));
+        QCOMPARE(SettingsStore::GetSetting("f1"), QStringLiteral("/m/recent one.mp3"));
+        QVERIFY(SettingsStore::GetFlag("shu"));
+
+        // The program ends while the other program holds the lock again: the end waits a bounded time,
+        // names what it could not write, and writes it once the lock is free.
+        QVERIFY(other.tryLock(0));
+        const QByteArray before = env.readFile(file);
+        SettingsStore::SaveSetting("psw", "secret");
+        QString why;
+        t.start();
+        QCOMPARE(SettingsStore::flush(200, &why), QStringList{"psw"});
+        QVERIFY(t.elapsed() < scaledMs(1500));
+        QVERIFY2(why.contains("holds its lock"), qPrintable(why));
+        QCOMPARE(env.readFile(file), before);
+        other.unlock();
+        QCOMPARE(SettingsStore::flush(200, &why), QStringList());
+        QVERIFY(why.isEmpty());
+        SettingsStore::reset();
+        QCOMPARE(SettingsStore::GetSetting("psw"), QStringLiteral("secret"));
+        QCOMPARE(SettingsStore::GetSetting("uc"), QStringLiteral("3"));
     }
 
     // Any text is stored so that the store and QSettings both read it back as that text, whatever the

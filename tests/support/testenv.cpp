@@ -20,6 +20,8 @@ TestEnv::TestEnv()
     QDir(root()).mkpath(QStringLiteral("data"));
     qputenv("PELLUM_HOME", home().toUtf8());
     qputenv("XDG_CONFIG_HOME", config().toUtf8());
+    // The component registry of this test is the one in its config folder, never a build's own.
+    qunsetenv("PELLUM_COMPONENTS");
     qputenv("XDG_DATA_HOME", (root() + QStringLiteral("/data")).toUtf8());
     SettingsStore::reset();
     ProgramFolder::reset();
