@@ -7,6 +7,20 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// `n` rows numbered by `pattern` ("%1" the row's number from `first`).
+QStringList numberedRows(int n, const QString& pattern, int first = 0)
+{
+    QStringList rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows << pattern.arg(first + i);
+    return rows;
+}
+
+}  // namespace
+
 class ListBoxTest : public QObject {
     Q_OBJECT
 private slots:
@@ -54,9 +68,7 @@ private slots:
         ListBox l;
         l.resize(200, 300);
         l.show();
-        QStringList rows;
-        for (int i = 0; i < 1000; ++i)
-            rows << QStringLiteral("row %1").arg(i);
+        const QStringList rows = numberedRows(1000, QStringLiteral("row %1"));
         l.AddItems(rows);
         l.setListIndex(500);
         QCoreApplication::processEvents();
@@ -168,9 +180,7 @@ private slots:
         ListBox l;
         l.resize(200, 400);
         l.show();
-        QStringList rows;
-        for (int i = 0; i < 100000; ++i)
-            rows << QStringLiteral("%1- file %1.mp3").arg(i + 1);
+        const QStringList rows = numberedRows(100000, QStringLiteral("%1- file %1.mp3"), 1);
         QElapsedTimer t;
         t.start();
         l.AddItems(rows);
