@@ -2,10 +2,17 @@
 // Run: build/bench_core (offscreen; needs no display).
 #include "bench/playermain.h"
 #include "platform/dialogs.h"
+#include "platform/drives/drives.h"
+#include "platform/media/mediaplayer.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "player/compact/find.h"
+#include "player/compact/form5.h"
+#include "player/compact/form6.h"
+#include "player/compact/pellum.h"
 #include "player/form1.h"
+#include "player/form2.h"
 #include "player/module1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
@@ -13,12 +20,14 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -406,6 +415,268 @@ void BM_MakeSkinRegionDots3000(benchmark::State& state)
         benchmark::DoNotOptimize(SHE::MakeSkinRegion(skin).rectCount());
 }
 BENCHMARK(BM_MakeSkinRegionDots3000)->Unit(benchmark::kMillisecond);
+
+// =====================================================================================================
+// The compact mode's and the media search's roads over all rows of a list, at 100 000 rows.
+// Arg 0: every row's file is there; arg 1: none is (the drive that holds them is unplugged).
+// =====================================================================================================
+
+constexpr int kListRows = 100000;
+
+// The folder that holds the rows' album folders, the drive's root as the search takes it; for the
+// missing rows a folder that is not there.
+QString rowsRoot(bool missing) { return QFileInfo(QFileInfo(rows100k(missing).first()).path()).path(); }
+
+// The compact windows (the main window behind them, hidden), the compact list holding `rows`.
+Form6& compactList(const QStringList& rows)
+{
+    pellum::instance();
+    Form6& list = Form6::instance();
+    list.List1->Clear();
+    list.List1->AddItems(rows);
+    return list;
+}
+
+void ListBenchmark(benchmark::internal::Benchmark* b, int iterations)
+{
+    b->Arg(0)->Arg(1)->Iterations(iterations)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+// sj's copy of the main list into the compact list.
+void BM_ListImf(benchmark::State& state)
+{
+    Form1& f = Form1::instance();
+    f.List1->Clear();
+    f.List2->Clear();
+    f.List1->AddItems(rows100k(state.range(0)));
+    f.REL();
+    compactList({});
+    for (auto _ : state) {
+        pellum::instance().imf();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+}
+BENCHMARK(BM_ListImf)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// "Byebye": the compact list back into the main list and its rows.
+void BM_ListByebye(benchmark::State& state)
+{
+    compactList(rows100k(state.range(0)));
+    pellum& compact = pellum::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        compact.show();
+        state.ResumeTiming();
+        compact.Label1_Click();
+        benchmark::DoNotOptimize(Form1::instance().List2->ListCount());
+    }
+}
+BENCHMARK(BM_ListByebye)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// The list window's Clear List.
+void BM_ListCompactClear(benchmark::State& state)
+{
+    const QStringList rows = rows100k(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form6& list = compactList(rows);
+        state.ResumeTiming();
+        list.Command3_Click();
+    }
+}
+BENCHMARK(BM_ListCompactClear)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// ImportList of a 100 000-row list, ClearList checked; the idle player starts the first row.
+void BM_ListCompactImport(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("big.pellum");
+    PlayListFile::write(file, rows100k(state.range(0)));
+    Form1::instance().ccc->setChecked(true);
+    Form6& list = compactList({});
+    for (auto _ : state) {
+        Dialogs::answer(file);
+        list.Command1_Click();
+        benchmark::DoNotOptimize(list.List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+    Form1::instance().ccc->setChecked(false);
+}
+BENCHMARK(BM_ListCompactImport)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// The open-file picture button given a 100 000-row list file.
+void BM_ListCompactOpenList(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("big.pellum");
+    PlayListFile::write(file, rows100k(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        compactList({});
+        Dialogs::answer(file);
+        state.ResumeTiming();
+        pellum::instance().Image1_Click();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+    Form6::instance().hide();
+}
+BENCHMARK(BM_ListCompactOpenList)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// ExportList, and the exit's write of the compact list to afore.pellum.
+void BM_ListCompactExport(benchmark::State& state)
+{
+    TestEnv env;
+    const QString file = env.path("out.pellum");
+    Form6& list = compactList(rows100k(state.range(0)));
+    for (auto _ : state) {
+        Dialogs::answer(file);
+        list.Command2_Click();
+    }
+}
+BENCHMARK(BM_ListCompactExport)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+void BM_ListCompactPower(benchmark::State& state)
+{
+    TestEnv env;
+    compactList(rows100k(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pellum::PowerWrite());
+}
+BENCHMARK(BM_ListCompactPower)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// 100 000 rows that name list files: arg 0 they all name one list that is there, holding `lines`; arg 1
+// lists that are gone.
+QStringList listFileRows(const TestEnv& env, int missing, const QStringList& lines)
+{
+    QStringList rows;
+    rows.reserve(kListRows);
+    const QString one = env.path("one.pellum");
+    if (!missing)
+        PlayListFile::write(one, lines);
+    for (int i = 0; i < kListRows; ++i)
+        rows << (missing ? rowsRoot(true) + QStringLiteral("/list %1.pellum").arg(i) : one);
+    return rows;
+}
+
+// The add-files dialog's pick list committed to the compact list (ClearList checked); the idle player
+// starts the first row.
+void commitPicks(benchmark::State& state, const QStringList& picks)
+{
+    Form1::instance().ccc->setChecked(true);
+    compactList({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form2& d = Form2::instance();
+        d.AddTarget = 0;
+        d.PL->Clear();
+        d.PL->AddItems(picks);
+        state.ResumeTiming();
+        d.AddToListWindow();
+        benchmark::DoNotOptimize(Form6::instance().List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+    Form1::instance().ccc->setChecked(false);
+}
+
+// Add Items with 100 000 picked files.
+void BM_ListCompactAddItems(benchmark::State& state) { commitPicks(state, rows100k(state.range(0))); }
+BENCHMARK(BM_ListCompactAddItems)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// Add Items with a clip and then 100 000 picked rows that name list files: arg 0 each row gives way to its
+// list's lines, arg 1 the commit ends at the first list, which is gone.
+void BM_ListCompactAddListFiles(benchmark::State& state)
+{
+    TestEnv env;
+    const QStringList clips = rows100k(false);
+    commitPicks(state, QStringList{clips.at(0)} + listFileRows(env, int(state.range(0)), clips.mid(1, 2)));
+}
+BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
+
+// A click on the first of 100 000 rows that name list files: arg 0 they all name one list that is there
+// (read once, each row then gives way), arg 1 lists that are gone (each kept and passed over).
+void BM_ListCompactListRows(benchmark::State& state)
+{
+    TestEnv env;
+    const QStringList rows = listFileRows(env, int(state.range(0)), rows100k(false).mid(0, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form6& list = compactList(rows);
+        state.ResumeTiming();
+        list.List1->setListIndex(0);
+        benchmark::DoNotOptimize(list.List1->ListCount());
+    }
+    Form5::instance().mk->setFileName(QString());
+}
+BENCHMARK(BM_ListCompactListRows)->Apply([](auto* b) { ListBenchmark(b, 1); });
+
+// The end-of-item advance, from the middle of the list.
+void BM_ListCompactAdvance(benchmark::State& state)
+{
+    Form6& list = compactList(rows100k(state.range(0)));
+    Form5& video = Form5::instance();
+    for (auto _ : state) {
+        list.CurrentIndex = kListRows / 2;
+        video.mk_EndOfStream();
+        benchmark::DoNotOptimize(list.List1->ListIndex());
+    }
+    video.mk->setFileName(QString());
+}
+BENCHMARK(BM_ListCompactAdvance)->Apply([](auto* b) { ListBenchmark(b, 20); });
+
+// The compact status tick with the list window shown and a row of the middle selected that could not
+// be played (an empty file, or a file that is gone).
+void BM_ListCompactTick(benchmark::State& state)
+{
+    Form6& list = compactList(rows100k(state.range(0)));
+    list.show();
+    MediaPlayer& mk = *Form5::instance().mk;
+    list.CurrentIndex = kListRows / 2;
+    list.List1->setListIndex(kListRows / 2);
+    QElapsedTimer waited;
+    waited.start();
+    while (!mk.ErrorFlag() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (auto _ : state)
+        pellum::instance().TTk_Timer();
+    list.hide();
+    mk.setFileName(QString());
+}
+BENCHMARK(BM_ListCompactTick)->Apply([](auto* b) { ListBenchmark(b, 20); });
+
+// The search's ToPlayList: 100 000 results into the main list and its rows.
+void BM_ListSearchToPlayList(benchmark::State& state)
+{
+    find& w = find::instance();
+    w.List1->Clear();
+    w.List1->AddItems(rows100k(state.range(0)));
+    for (auto _ : state) {
+        w.tl_Click();
+        benchmark::DoNotOptimize(Form1::instance().List2->ListCount());
+    }
+}
+BENCHMARK(BM_ListSearchToPlayList)->Apply([](auto* b) { ListBenchmark(b, 3); });
+
+// A pattern set's search (MySearch from D: on) of a drive whose 100 album folders hold 100 000 files, all
+// matching, into the search window's list; arg 1 the drive is unplugged.
+void BM_ListSearchWalk(benchmark::State& state)
+{
+    const QString root = rowsRoot(state.range(0)) + QLatin1Char('/');
+    Drives::setTableForTests(QList<Drives::Drive>{{'C', Drives::Fixed, QString(), {}}, {'D', Drives::Fixed, root, {}}});
+    find& w = find::instance();
+    w.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.List1->Clear();
+        state.ResumeTiming();
+        w.MySearch(QStringLiteral("*.wav"));
+        benchmark::DoNotOptimize(w.List1->ListCount());
+    }
+    if (w.List1->ListCount() != (state.range(0) ? 0 : kListRows))
+        state.SkipWithError("the search listed a wrong count");
+    w.hide();
+    Drives::setTableForTests(std::nullopt);
+}
+BENCHMARK(BM_ListSearchWalk)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 }  // namespace
 

@@ -825,12 +825,16 @@ QString GetSetting(const QString& key, const QString& defaultValue)
     return v.toString();
 }
 
-void SaveSetting(const QString& key, const QString& value)
+void SaveSetting(const QString& key, const QString& value) { SaveSettings({{key, value}}); }
+
+void SaveSettings(const QList<QPair<QString, QString>>& changes)
 {
     Store& s = store();
-    s.values.insert(key, value);
-    s.unsaved.removeIf([&key](const QPair<QString, QString>& c) { return c.first == key; });
-    s.unsaved.append({key, value});
+    for (const auto& [key, value] : changes) {
+        s.values.insert(key, value);
+        s.unsaved.removeIf([&key](const QPair<QString, QString>& c) { return c.first == key; });
+        s.unsaved.append({key, value});
+    }
     // While another program is known to hold the lock, the window does not wait for it at every write.
     QString why;
     writeOut(s, s.waiting ? 0 : kLockWaitMs, &why);

@@ -7,6 +7,8 @@
 // password, so it is made for its owner alone, and a file others could read is narrowed to its owner at
 // the next write. Only the lines of the keys written change; other sections,
 // other keys and comments stay as they are.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +21,8 @@ QString filePath();
 // The stored text of `key`, or `defaultValue` when the key is missing.
 QString GetSetting(const QString& key, const QString& defaultValue = QString());
 void SaveSetting(const QString& key, const QString& value);
+// Several keys at once, in one write of the file (in their order: a key given twice keeps the later value).
+void SaveSettings(const QList<QPair<QString, QString>>& changes);
 
 // A flag is stored as the text True or False. A missing key, or one holding text that is neither a
 // truth value nor a number, reads as false; a number reads as true when it is not zero.

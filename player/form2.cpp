@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -26,7 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QSet>
+#include <QSignalBlocker>
 
 const QString Form2::MediaPattern = QStringLiteral(
     "*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;"
@@ -40,38 +43,104 @@ QString lnks() { return ProgramFolder::file(QStringLiteral("LNKs")); }
 // Whether a picked path is a list file to expand: its last letters, case ignored, with no dot needed.
 bool isPickedList(const QString& path) { return PlayListFile::isListFile(path, true); }
 
+// Puts `texts` in `box` from row `from` on. The row that was selected, now at `selected` (-1 when it went),
+// is selected again without a click, as it stays selected while rows go one by one around it.
+void replaceRowsFrom(ListBox* box, int from, const QStringList& texts, int selected)
+{
+    box->ReplaceItemsFrom(from, texts);
+    if (selected >= from) {
+        const QSignalBlocker quiet(box);
+        box->setListIndex(selected);
+    }
+}
+
 // Expands the list files among `list`'s rows, as the commit does: the walk covers the rows there were
 // when it began (n is not taken again); a list file's row is removed and its lines by the import rule are
 // appended at the end. `rows`, when given, is the display list kept in step with `list`: a removed path
 // that already has a display row loses that row too. A list file that came out of another list file is
 // read once per commit, so a list that names itself cannot make the walk go on for ever. Returns false
 // when a list file cannot be read; the walk ends there.
+//
+// The rows are worked out aside and put in the lists once, from the first row that changes, so that a
+// commit of 100 000 list files is one walk over them; a file picked again is read once a commit.
 bool expandListFiles(ListBox* list, ListBox* rows)
 {
-    const int n = list->ListCount();
-    QList<bool> fromList(n, false);
+    const QStringList& paths = list->items();
+    const int n = int(paths.size());
+    int first = 0;
+    while (first < n && !isPickedList(paths.at(first)))
+        ++first;
+    if (first >= n)
+        return true;
+    // From `first` on: the rows walked and kept, and the rows still to come with their origin.
+    QStringList kept, queue = paths.mid(first);
+    QList<bool> fromList(queue.size(), false);
+    qsizetype head = 0;
+    // The display rows from `first` on: those kept in place, and those below them.
+    const QStringList shown = rows ? rows->items().mid(qMin(first, rows->ListCount())) : QStringList();
+    QStringList shownKept;
+    qsizetype shownHead = 0;
+    const int selectedPath = list->ListIndex();
+    const int selectedRow = rows ? rows->ListIndex() : -1;
+    int newSelectedPath = selectedPath < first ? selectedPath : -1;
+    int newSelectedRow = selectedRow < first ? selectedRow : -1;
     QSet<QString> expanded;
-    for (int i = 0; i <= n - 1; ++i) {
-        const QString path = list->List(i);
-        if (i >= list->ListCount() || !isPickedList(path))
+    QHash<QString, std::optional<QStringList>> readBefore;
+    bool ok = true;
+    while (first + kept.size() <= n - 1 && head < queue.size()) {
+        const int i = first + int(kept.size());
+        const QString path = queue.at(head);
+        const bool again = fromList.at(head) && expanded.contains(path);
+        const bool listFile = isPickedList(path);
+        // Positions in the old lists of the rows met here (the original rows only, as they move up).
+        const int pathAt = head < paths.size() - first ? first + int(head) : -1;
+        const int rowAt = shownHead < shown.size() ? first + int(shownHead) : -1;
+        ++head;
+        if (!listFile) {
+            if (pathAt >= 0 && pathAt == selectedPath)
+                newSelectedPath = i;
+            kept.append(path);
+            if (shownHead < shown.size()) {
+                if (rowAt == selectedRow)
+                    newSelectedRow = i;
+                shownKept.append(shown.at(shownHead++));
+            }
             continue;
-        const bool again = fromList.value(i) && expanded.contains(path);
-        list->RemoveItem(i);
-        fromList.removeAt(i);
-        if (rows && i < rows->ListCount())
-            rows->RemoveItem(i);
-        --i;
+        }
+        if (shownHead < shown.size())
+            ++shownHead;  // the removed path's display row goes with it
         if (again)
             continue;
         expanded.insert(path);
-        QStringList lines;
-        if (!PlayListFile::read(path, PlayListFile::Rule::Import, &lines))
-            return false;
-        list->AddItems(lines);
-        for (int k = 0; k < lines.size(); ++k)
-            fromList.append(true);
+        auto it = readBefore.find(path);
+        if (it == readBefore.end()) {
+            QStringList lines;
+            it = readBefore.insert(path, PlayListFile::read(path, PlayListFile::Rule::Import, &lines)
+                                             ? std::optional<QStringList>(lines)
+                                             : std::nullopt);
+        }
+        if (!*it) {
+            ok = false;
+            break;
+        }
+        queue.append(**it);
+        fromList.append(QList<bool>((*it)->size(), true));
     }
-    return true;
+    // The rows not walked follow as they stand; a row whose path went before them moves up.
+    for (qsizetype k = head; k < queue.size(); ++k) {
+        if (k < paths.size() - first && first + k == selectedPath)
+            newSelectedPath = first + int(kept.size());
+        kept.append(queue.at(k));
+    }
+    for (qsizetype k = shownHead; k < shown.size(); ++k) {
+        if (first + k == selectedRow)
+            newSelectedRow = first + int(shownKept.size());
+        shownKept.append(shown.at(k));
+    }
+    replaceRowsFrom(list, first, kept, newSelectedPath);
+    if (rows && first < rows->ListCount())
+        replaceRowsFrom(rows, first, shownKept, newSelectedRow);
+    return ok;
 }
 
 // The folder last browsed to in this run: the dialog opens there again.

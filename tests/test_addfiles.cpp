@@ -343,6 +343,58 @@ private slots:
         QCOMPARE(f.List1->ListCount(), 0);  // the main list is not touched
     }
 
+    // A clip and then a million picks of one list file, committed to either list while a clip plays:
+    // each pick gives way to the list's line, the played row keeps its selection and the display rows
+    // follow the paths, all in one go (taken one pick at a time, the rows moving up for each would hold
+    // the window far beyond the suite's time).
+    void commitOfAMillionListFiles_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("compact list") << true;
+        QTest::newRow("main list") << false;
+    }
+    void commitOfAMillionListFiles()
+    {
+        QFETCH(bool, compact);
+        Form1& f = fresh();
+        const QString dir = folderOfWavs("many", {"a.wav", "old.wav", "x.wav"}, 30.0);
+        const QString more = fx.env->writeFile("many/more.pellum", (dir + "/x.wav\r\n").toUtf8());
+        ListBox* paths = compact ? Form6::instance().List1 : f.List1;
+        MediaPlayer& player = compact ? *Form5::instance().mk : *f.mp;
+        if (compact) {
+            paths->AddItem(dir + "/old.wav");
+            paths->setListIndex(0);
+        } else {
+            PlayerFixture::add(f, {dir + "/old.wav"});
+            f.List2->setListIndex(0);
+        }
+        QVERIFY(waitFor([&] { return player.PlayState() == 2; }));
+        constexpr int kPicks = 1000000;
+        QStringList picks(kPicks, more);
+        picks.prepend(dir + "/a.wav");
+        Form2& d = Form2::instance();
+        d.AddTarget = compact ? 0 : 1;
+        d.di->setPath(dir);
+        d.PL->AddItems(picks);
+        d.Command1_Click();
+        QCOMPARE(paths->ListCount(), kPicks + 2);
+        QCOMPARE(paths->List(0), dir + "/old.wav");
+        QCOMPARE(paths->List(1), dir + "/a.wav");
+        QCOMPARE(paths->List(2), dir + "/x.wav");
+        QCOMPARE(paths->List(kPicks + 1), dir + "/x.wav");
+        QCOMPARE(player.FileName(), dir + "/old.wav");
+        if (compact) {
+            QCOMPARE(paths->ListIndex(), 0);
+            QCOMPARE(Form6::instance().CurrentIndex, 0);
+        } else {
+            QCOMPARE(f.List2->ListCount(), kPicks + 2);
+            QCOMPARE(f.List2->List(1), "02- a.wav");
+            QCOMPARE(f.List2->List(kPicks + 1), QString::number(kPicks + 2) + "- x.wav");
+            QCOMPARE(f.List2->ListIndex(), 0);
+            QCOMPARE(f.CurrentIndex, 0);
+        }
+    }
+
     // A commit to the compact list before the compact mode was used creates its windows hidden.
     void commitToTheCompactListBeforeItsFirstUse()
     {

@@ -753,6 +753,49 @@ private slots:
         QVERIFY(waitFor([] { return mk().PlayState() == 2; }));
     }
 
+    // A million rows that name one list file, in the middle of the list: the click reads the list once,
+    // every other such row gives way, and the row below them plays, all at once (taken one row at a time,
+    // the rows moving up for each would hold the window far beyond the suite's time).
+    void longRunOfListRows()
+    {
+        pellum& p = start();
+        const QString listFile = fx.env->writeFile("inner.pellum", (wav("x.wav") + "\r\n" + wav("y.wav") + "\r\n").toUtf8());
+        constexpr int kRun = 1000000;
+        QStringList rows(kRun, listFile);
+        rows.prepend(wav("a.wav"));
+        rows.append(wav("b.wav"));
+        list().List1->AddItems(rows);
+        const QSignalBlocker tick(p.TTk);
+        list().List1->setListIndex(1);
+        QStringList names;
+        for (const QString& r : list().List1->items())
+            names << SHE::FileNameOf(r);
+        QCOMPARE(names, (QStringList{"a.wav", "b.wav", "x.wav", "y.wav"}));
+        QCOMPARE(list().CurrentIndex, 1);
+        QCOMPARE(SHE::FileNameOf(mk().FileName()), "b.wav");
+        QCOMPARE(p.Label7->text(), "b.wav");
+        QCOMPARE(list().List1->ListIndex(), -1);
+    }
+
+    // As many rows naming lists on an unplugged drive: each is kept and passed over, the row after them
+    // plays and is the one selected.
+    void longRunOfListRowsOnAnUnpluggedDrive()
+    {
+        pellum& p = start();
+        constexpr int kRun = 100000;
+        QStringList rows{wav("a.wav")};
+        for (int i = 0; i < kRun; ++i)
+            rows << fx.env->path(QStringLiteral("gone/list %1.pellum").arg(i));
+        rows << wav("b.wav");
+        list().List1->AddItems(rows);
+        const QSignalBlocker tick(p.TTk);
+        list().List1->setListIndex(1);
+        QCOMPARE(list().List1->items(), rows);
+        QCOMPARE(list().CurrentIndex, kRun + 1);
+        QCOMPARE(list().List1->ListIndex(), kRun + 1);
+        QCOMPARE(SHE::FileNameOf(mk().FileName()), "b.wav");
+    }
+
     // The compact list's road for a list row keeps the main window's rule: each list file is read once a
     // run, and one that cannot be read (an unplugged drive) keeps its row and is passed over. On the real
     // engine with short clips the list, and afore.pellum from the background save, stay as small as the

@@ -104,6 +104,24 @@ void ListBox::RemoveItem(int index)
         selectionModel()->clearSelection();
 }
 
+void ListBox::ReplaceItemsFrom(int index, const QStringList& texts)
+{
+    const int n = ListCount();
+    index = qBound(0, index, n);
+    // The new rows come first, so that the list is never shorter on the way than it ends: the view keeps
+    // its place unless the rows that stay are too few for it.
+    AddItems(texts);
+    if (index < n) {
+        const bool wasSelected = ListIndex() >= index && ListIndex() < n;
+        model_->beginRemoveRows(QModelIndex(), index, n - 1);
+        model_->rows.remove(index, n - index);
+        model_->endRemoveRows();
+        // As RemoveItem: the view would otherwise select a row next to the removed ones.
+        if (wasSelected)
+            selectionModel()->clearSelection();
+    }
+}
+
 void ListBox::Clear()
 {
     model_->beginResetModel();

@@ -39,6 +39,9 @@ public:
     void AddItem(const QString& text, int index = -1);
     void AddItems(const QStringList& texts);  // appends many at once
     void RemoveItem(int index);
+    // Replaces the rows from `index` to the end with `texts` in one step (the rows above stay, and so does
+    // the view's scroll position); a selected row among those replaced is no longer selected.
+    void ReplaceItemsFrom(int index, const QStringList& texts);
     void Clear();
 
     // The selected row, -1 for none. Setting it selects the row (or clears the selection for -1) and

@@ -179,8 +179,10 @@ void Form5::Addrecent()
     QStringList old;
     for (int i = 0; i < 15; ++i)
         old << SettingsStore::GetSetting(QStringLiteral("f") + QString::number(i));
-    SettingsStore::SaveSetting(QStringLiteral("f0"), mk->FileName());
+    // One write of the settings file for all the slots: the end of an item is no wait for the disk.
+    QList<QPair<QString, QString>> recent{{QStringLiteral("f0"), mk->FileName()}};
     for (int i = 1; i <= 15; ++i)
         if (!old.at(i - 1).isEmpty())
-            SettingsStore::SaveSetting(QStringLiteral("f") + QString::number(i), old.at(i - 1));
+            recent.append({QStringLiteral("f") + QString::number(i), old.at(i - 1)});
+    SettingsStore::SaveSettings(recent);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/glyphs.h"
 #include "player/compact/pellum.h"
@@ -13,9 +14,12 @@
 #include "ui/twips.h"
 #include "ui/windowdrag.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 Form6::Form6()
 {
@@ -104,22 +108,7 @@ void Form6::List1_Click()
     if (List1->ListIndex() < 0)
         return;
     CurrentIndex = List1->ListIndex();
-    // A row that names a list file gives way to the file's rows, appended at the end, read by the
-    // last-list rule once a run (PlayListFile::readListRow: a list read before adds nothing); the row
-    // that then stands in its place plays. A list that cannot be read (its drive unplugged) keeps its
-    // row and is passed over. A list row met on the way takes the same road in this loop.
-    bool passed = false;
-    while (CurrentIndex < List1->ListCount() && PlayListFile::isListFile(List1->List(CurrentIndex), false)) {
-        QStringList lines;
-        if (PlayListFile::readListRow(List1->List(CurrentIndex), PlayListFile::Rule::LastList, &lines) ==
-            PlayListFile::RowRead::Unreadable) {
-            ++CurrentIndex;
-            passed = true;
-            continue;
-        }
-        List1->RemoveItem(CurrentIndex);
-        List1->AddItems(lines);
-    }
+    const bool passed = expandListRows();
     if (passed) {
         // The row that plays is the one selected, not the list row kept above it.
         const QSignalBlocker quiet(List1);
@@ -134,6 +123,55 @@ void Form6::List1_Click()
     compact.Label7->setText(title);
     compact.setWindowTitle(title + QStringLiteral(" - PellumPlayer"));
     compact.marquee();
+}
+
+// A row that names a list file gives way to the file's rows, appended at the end, read by the last-list
+// rule once a run (PlayListFile::readListRow: a list read before adds nothing); the row that then stands
+// in its place plays. A list that cannot be read (its drive unplugged) keeps its row and is passed over.
+// A list row met on the way takes the same road, one after another, so lists of lists of any depth are
+// no deep recursion. The rows from CurrentIndex on are worked out aside and put in the list at once, so a
+// run of 100 000 list rows costs no more than a walk over them: a row named again in the run is not
+// resolved again, and the rows in a folder found missing need no look of their own. Returns whether a
+// row was kept and passed over.
+bool Form6::expandListRows()
+{
+    const QStringList& rows = List1->items();
+    const int start = CurrentIndex;
+    if (start < 0 || start >= rows.size() || !PlayListFile::isListFile(rows.at(start), false))
+        return false;
+    QStringList queue = rows.mid(start);  // what follows the walk, the lines read appended at its end
+    QStringList kept;                     // list rows that cannot be read, in their order
+    QHash<QString, bool> readable;        // a row met before in this walk: whether it could be read
+    QByteArray goneFolder;                // the folder, in its bytes, of the last row found gone when it is gone too
+    qsizetype head = 0;
+    while (head < queue.size() && PlayListFile::isListFile(queue.at(head), false)) {
+        const QString row = queue.at(head++);
+        // By the row's own bytes (a row from a list in the old code page names its folder in those).
+        const QByteArray bytes = TextFile::nativePath(row);
+        const qsizetype cut = bytes.lastIndexOf('/');
+        if (cut > 0 && !goneFolder.isEmpty() && QByteArrayView(bytes).first(cut) == goneFolder) {
+            kept.append(row);
+            continue;
+        }
+        auto known = readable.constFind(row);
+        if (known == readable.constEnd()) {
+            QStringList lines;
+            const bool read = PlayListFile::readListRow(row, PlayListFile::Rule::LastList, &lines) !=
+                              PlayListFile::RowRead::Unreadable;
+            struct stat st;
+            if (!read && cut > 0 && ::stat(bytes.left(cut).constData(), &st) != 0)
+                goneFolder = bytes.left(cut);
+            known = readable.insert(row, read);
+            queue.append(lines);
+        }
+        if (!*known)
+            kept.append(row);
+    }
+    CurrentIndex = start + int(kept.size());
+    if (kept.size() == head)
+        return !kept.isEmpty();  // every list row met was kept: the list stays as it was
+    List1->ReplaceItemsFrom(start, kept + queue.mid(head));
+    return !kept.isEmpty();
 }
 
 void Form6::Command1_Click()

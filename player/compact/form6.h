@@ -41,4 +41,7 @@ signals:
 protected:
     void Form_Load() override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool expandListRows();
 };

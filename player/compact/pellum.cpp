@@ -291,13 +291,16 @@ bool pellum::HoldsControls(const QSize& size) const
 
 void pellum::SavePositions()
 {
-    auto save = [](const QWidget& w, const char* leftKey, const char* topKey) {
-        SettingsStore::SaveSetting(QString::fromLatin1(leftKey), QString::number(float(Twips::fromPx(w.x()))));
-        SettingsStore::SaveSetting(QString::fromLatin1(topKey), QString::number(float(Twips::fromPx(w.y()))));
+    // The six in one write of the settings file.
+    QList<QPair<QString, QString>> places;
+    auto save = [&places](const QWidget& w, const char* leftKey, const char* topKey) {
+        places.append({QString::fromLatin1(leftKey), QString::number(float(Twips::fromPx(w.x())))});
+        places.append({QString::fromLatin1(topKey), QString::number(float(Twips::fromPx(w.y())))});
     };
     save(Form5::instance(), "form5left", "form5top");
     save(Form6::instance(), "form6left", "form6top");
     save(pellum::instance(), "pellumleft", "pellumtop");
+    SettingsStore::SaveSettings(places);
 }
 
 void pellum::Form_Unload(int& cancel)

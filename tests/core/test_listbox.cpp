@@ -7,6 +7,20 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// `n` rows numbered by `pattern` ("%1" the row's number from `first`).
+QStringList numberedRows(int n, const QString& pattern, int first = 0)
+{
+    QStringList rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows << pattern.arg(first + i);
+    return rows;
+}
+
+}  // namespace
+
 class ListBoxTest : public QObject {
     Q_OBJECT
 private slots:
@@ -44,6 +58,35 @@ private slots:
         QCOMPARE(l.ListCount(), 2);
         l.Clear();
         QCOMPARE(l.ListCount(), 0);
+    }
+
+    // The rows from one row on replaced at once, as the list-row roads do: the rows above stay, the view
+    // stays where the user scrolled it, and a selected row among those replaced is no longer selected
+    // while one above keeps its selection.
+    void replaceItemsFrom()
+    {
+        ListBox l;
+        l.resize(200, 300);
+        l.show();
+        const QStringList rows = numberedRows(1000, QStringLiteral("row %1"));
+        l.AddItems(rows);
+        l.setListIndex(500);
+        QCoreApplication::processEvents();
+        const int scrolled = l.verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QSignalSpy clicks(&l, &ListBox::Click);
+        l.ReplaceItemsFrom(500, rows.mid(501));
+        QCoreApplication::processEvents();
+        QCOMPARE(l.ListCount(), 999);
+        QCOMPARE(l.List(499), QStringLiteral("row 499"));
+        QCOMPARE(l.List(500), QStringLiteral("row 501"));
+        QCOMPARE(l.ListIndex(), -1);
+        QCOMPARE(l.verticalScrollBar()->value(), scrolled);
+        l.setListIndex(3);
+        l.ReplaceItemsFrom(10, {QStringLiteral("last")});
+        QCOMPARE(l.items(), rows.mid(0, 10) << QStringLiteral("last"));
+        QCOMPARE(l.ListIndex(), 3);
+        QCOMPARE(clicks.count(), 1);  // only the setter's
     }
 
     void selectString_data()
@@ -137,9 +180,7 @@ private slots:
         ListBox l;
         l.resize(200, 400);
         l.show();
-        QStringList rows;
-        for (int i = 0; i < 100000; ++i)
-            rows << QStringLiteral("%1- file %1.mp3").arg(i + 1);
+        const QStringList rows = numberedRows(100000, QStringLiteral("%1- file %1.mp3"), 1);
         QElapsedTimer t;
         t.start();
         l.AddItems(rows);
