@@ -88,12 +88,12 @@ void Form1::RecordRecent(const QString& file)
     // Disc tracks have the same names on every disc, so they are not worth remembering.
     if (isDiscTrack(List1->List(List2->ListIndex())))
         return;
-    QStringList old;
-    for (int i = 0; i < kSlots - 1; ++i)
-        old << read("f", i);
-    write("f", 0, file);
+    // The slots move down by one in a single write of the settings file: the end of an item waits for
+    // the disk once, not once a slot.
+    QList<QPair<QString, QString>> changes{{slotKey("f", 0), file}};
     for (int i = 1; i < kSlots; ++i)
-        write("f", i, old.at(i - 1));
+        changes.append({slotKey("f", i), read("f", i - 1)});
+    SettingsStore::SaveSettings(changes);
     RefreshRecentMenu();
 }
 
@@ -120,8 +120,10 @@ void Form1::adr_Click()
 
 void Form1::cr_Click()
 {
+    QList<QPair<QString, QString>> changes;
     for (int i = 0; i < kSlots; ++i)
-        write("f", i, QString());
+        changes.append({slotKey("f", i), QString()});
+    SettingsStore::SaveSettings(changes);
     RefreshRecentMenu();
 }
 
@@ -166,12 +168,12 @@ void Form1::AddB_Click()
     } else {
         return;
     }
-    write("b", 0, value);
-    write("note", 0, QString());
+    QList<QPair<QString, QString>> changes{{slotKey("b", 0), value}, {slotKey("note", 0), QString()}};
     for (int i = 1; i < kSlots; ++i) {
-        write("b", i, values.at(i - 1));
-        write("note", i, notes.at(i - 1));
+        changes.append({slotKey("b", i), values.at(i - 1)});
+        changes.append({slotKey("note", i), notes.at(i - 1)});
     }
+    SettingsStore::SaveSettings(changes);
     SmS();
 }
 
