@@ -1,7 +1,7 @@
 # The flat-button library builds on its own: its folder, copied alone to an empty place (so that no path
 # can lead back into the player's sources), is configured and built as a CMake project of its own with
-# Qt and nothing else, and the library it makes registers itself (the build's own step) in a private
-# config folder.
+# Qt and nothing else, and the register tool it makes registers the library it made, by the library's
+# own export, in a private config folder.
 # cmake -DSOURCE=<Riviviv folder> -DWORK=<scratch folder> [-DGENERATOR=...] [-DCOMPILER=...]
 #       [-DLAUNCHER=...] -P standalone.cmake
 foreach(v SOURCE WORK)
@@ -14,6 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config)
 file(COPY ${SOURCE}/ DESTINATION ${WORK}/src)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+unset(ENV{PELLUM_COMPONENTS})
 
 set(configure ${CMAKE_COMMAND} -S ${WORK}/src -B ${WORK}/build -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if(GENERATOR)
@@ -34,9 +35,10 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the library's folder alone does not build (${rc})")
 endif()
 
+execute_process(COMMAND ${WORK}/build/brimlet-register ${WORK}/build/libBrimlet.so RESULT_VARIABLE rc)
 set(registry ${WORK}/config/PellumPlayer/components.ini)
-if(NOT EXISTS ${registry})
-  message(FATAL_ERROR "the library built alone did not register itself: no ${registry}")
+if(NOT rc EQUAL 0 OR NOT EXISTS ${registry})
+  message(FATAL_ERROR "the library built alone did not register itself (${rc})")
 endif()
 file(READ ${registry} entries)
 string(FIND "${entries}" "InprocServer=${WORK}/build/libBrimlet.so" at)
