@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <QPixmap>
-#include <QSet>
 #include <QSlider>
 #include <QStringList>
 #include <QTimer>
@@ -269,12 +268,9 @@ private:
     bool passOverMissing(int row);
     // Whether the row's file is missing; a missing one is named in the status text as passed over.
     bool missingPassedOver(int row);
-    // The files passed over of late (each once), and since when the status text names them. The status
-    // text takes them from the event loop once a pass over the rows is done, not at every row.
+    // The files passed over of late, and since when the status text names them.
     QStringList passedOverFiles_;
-    QSet<QString> passedOverNamed_;
     QElapsedTimer passedOverClock_;
-    bool passedOverShowing_ = false;
     QString passedOverText() const;
     void buildSkin();
     void resizeEvent(QResizeEvent* e) override;

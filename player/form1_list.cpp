@@ -178,7 +178,6 @@ bool Form1::passedOver(int row)
 
 namespace {
 constexpr qint64 kPassedOverShownMs = 8000;  // how long the status text names files passed over
-constexpr int kPassedOverNamed = 10;          // how many it names; the rest it counts
 }
 
 bool Form1::missingPassedOver(int row)
@@ -187,28 +186,12 @@ bool Form1::missingPassedOver(int row)
     if (!SHE::IsMissingFile(path))
         return false;
     // Files passed over in one stretch are named together, each once.
-    if (!passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs) {
+    if (!passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
         passedOverFiles_.clear();
-        passedOverNamed_.clear();
-    }
-    if (!passedOverNamed_.contains(path)) {
-        passedOverNamed_.insert(path);
+    if (!passedOverFiles_.contains(path))
         passedOverFiles_.append(path);
-    }
     passedOverClock_.start();
-    // Shown once the pass is done: a text of all the names so far, built at every row, made a pass over
-    // 100 000 missing rows take minutes.
-    if (!passedOverShowing_) {
-        passedOverShowing_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                passedOverShowing_ = false;
-                if (const QString text = passedOverText(); !text.isEmpty())
-                    Label5->setText(text);
-            },
-            Qt::QueuedConnection);
-    }
+    Label5->setText(passedOverText());
     return true;
 }
 
@@ -216,12 +199,8 @@ QString Form1::passedOverText() const
 {
     if (passedOverFiles_.isEmpty() || !passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
         return QString();
-    QString text = SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
-                   QStringLiteral("\r\n") + passedOverFiles_.mid(0, kPassedOverNamed).join(QStringLiteral("\r\n"));
-    if (passedOverFiles_.size() > kPassedOverNamed)
-        text += QStringLiteral("\r\n") + QChar(0x2026) + QStringLiteral(" +") +
-                QString::number(passedOverFiles_.size() - kPassedOverNamed);
-    return text;
+    return SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
+           QStringLiteral("\r\n") + passedOverFiles_.join(QStringLiteral("\r\n"));
 }
 
 void Form1::ol_Click() { saveListAs(); }

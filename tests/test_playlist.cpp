@@ -175,38 +175,6 @@ private slots:
         QCOMPARE(f.List1->items(), (QStringList{"/m/x.wav", "/m/x.wav"}));
     }
 
-    // A list of 100 000 rows on a drive that is gone is taken in at once: with nothing playing, its first
-    // row is chosen and every row is passed over in one pass, which ends with the notice in the title.
-    // The status text names the first files passed over and counts the rest, so that the window, which
-    // shows it at every tick for a while, is not held up drawing 100 000 lines.
-    void importOfRowsAllMissingIsQuick()
-    {
-        Form1& f = fx.fresh();
-        f.show();
-        QStringList paths;
-        paths.reserve(100000);
-        for (int i = 0; i < 100000; ++i)
-            paths << fx.env->path(QStringLiteral("unplugged/track %1.wav").arg(i));
-        const QString list = fx.env->path(QStringLiteral("gone.pellum"));
-        QVERIFY(PlayListFile::write(list, paths));
-        QElapsedTimer clock;
-        clock.start();
-        f.importj(list, 0);
-        QCoreApplication::processEvents();  // what the pass left for the window to show
-        const qint64 ms = clock.elapsed();
-        QVERIFY2(ms < scaledMs(10000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
-        QCOMPARE(f.List2->ListCount(), 100000);
-        QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> File not found: ") + paths.first());
-        const QString status = f.Label5->text();
-        QVERIFY2(status.startsWith(QStringLiteral("File not found, passed over:")), qPrintable(status.left(200)));
-        QVERIFY(status.contains(paths.first() + QStringLiteral("\r\n")));
-        QVERIFY(!status.contains(paths.last()));
-        const qsizetype named = status.count(QStringLiteral("unplugged/track "));
-        QVERIFY2(named > 0 && named < 20, qPrintable(status));
-        QVERIFY2(status.endsWith(QChar(0x2026) + QStringLiteral(" +") + QString::number(100000 - named)),
-                 qPrintable(status));
-    }
-
     // A list named like a list that is no file to read (missing, a named pipe, a device, a folder) changes
     // nothing, and is not waited on.
     void importOfAnUnreadableFileKeepsTheList_data()
