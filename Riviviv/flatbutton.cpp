@@ -1,10 +1,10 @@
 #include "flatbutton.h"
 
+#include "captionfit.h"
 #include "lifetime.h"
 #include "olecolor.h"
 #include "tooltip.h"
 #include "vbmath.h"
-#include "ui/captionfit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -16,7 +16,7 @@
 // this one reader and writer. The file is written whole by WholeFile::write (built into the library and
 // the register tool too), so neither a crash nor a full disk leaves half of it. Lines that are neither a
 // section, a key=value pair, a comment nor blank are dropped when read.
-#include "platform/wholefile.h"
+#include "wholefile.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/wholefile.h"
+#include "wholefile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
