@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -470,19 +471,24 @@ private slots:
         QCOMPARE(p.pb->value(), taken);
         QCOMPARE(thumbOf(p.pb), thumbBefore);
 
+        // Where the thumb stands once moved, read while it is still held: after the release the ticks
+        // move it on with the clip.
         XInput::moveTo(grip + QPoint(2, 0));
-        XInput::settle(200);
+        const int chosen = p.pb->value();
+        QElapsedTimer sinceChosen;
+        sinceChosen.start();
+        QVERIFY2(qAbs(chosen - taken) <= 1, qPrintable(QString::number(chosen)));
         XInput::release();
         XInput::settle(200);
-        const int chosen = p.pb->value();
-        QVERIFY2(qAbs(chosen - taken) <= 1, qPrintable(QString::number(chosen)));
         // A move that changed no second made no seek and the clip played on; one that did seeks to
-        // where the thumb stands, not to where the clip was while it was held.
+        // where the thumb stands, not to where the clip was while it was held, and plays on from there.
         const double after = mk.CurrentPosition();
+        const double played = sinceChosen.elapsed() / 1000.0;
         if (chosen == taken)
             QVERIFY2(after >= taken + 2, qPrintable(QString::number(after)));
         else
-            QVERIFY2(after >= chosen && after < chosen + 1.5, qPrintable(QString::number(after)));
+            QVERIFY2(after >= chosen && after < chosen + played + 1.0,
+                     qPrintable(QStringLiteral("at %1 after a seek to %2, %3 s ago").arg(after).arg(chosen).arg(played)));
         QVERIFY(!XSession::pointerGrabbed());
     }
 

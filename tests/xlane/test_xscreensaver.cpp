@@ -137,7 +137,7 @@ private slots:
         const QPoint button = f.Image10->mapToGlobal(f.Image10->rect().center());
         QRect covered;
         bool pictureSeen = false, blackBeside = false, pointerHidden = false;
-        QTimer::singleShot(300, [&] {
+        auto whileItRuns = [&] {
             SCR1& s = SCR1::instance();
             waitFor([&] { return s.isVisible() && s.isActiveWindow(); }, 4000);
             XInput::settle(300);
@@ -149,9 +149,13 @@ private slots:
             XInput::moveTo(QPoint(80, 60));
             pointerHidden = XSession::pointerInvisible();
             XInput::key(QStringLiteral("a"));
-        });
+        };
+        // The saver runs inside the click's release; what the user does meanwhile comes from a timer
+        // started once the button is down, so that it cannot run before the release is sent.
         XInput::moveTo(button);
-        XInput::click();
+        XInput::press();
+        QTimer::singleShot(300, whileItRuns);
+        XInput::release();
         QVERIFY(waitFor([] { return !SCR1::isLoaded(); }, 8000));
         QCOMPARE(covered, QGuiApplication::primaryScreen()->geometry());
         QVERIFY(pictureSeen);
@@ -295,7 +299,7 @@ private slots:
         XInput::moveTo(QPoint(1200, 950));
         s.EffectIndex = 0;  // rows from the top and the bottom: more than a second here
         QElapsedTimer clock;
-        qint64 sentAt = -1, goneAt = -1;
+        qint64 sentAt = -1, goneAt = -1, inputDoneAt = -1;
         QTimer watch;
         watch.setInterval(1);
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -305,6 +309,7 @@ private slots:
         QTimer::singleShot(400, [&] {
             sentAt = clock.elapsed();
             click ? XInput::click() : XInput::key(QStringLiteral("a"));
+            inputDoneAt = clock.elapsed();
         });
         watch.start();
         clock.start();
@@ -314,7 +319,9 @@ private slots:
         QVERIFY(sentAt > 0);
         QVERIFY2(goneAt >= sentAt && goneAt - sentAt <= 100,
                  qPrintable(QStringLiteral("sent at %1 ms, gone at %2 ms").arg(sentAt).arg(goneAt)));
-        QVERIFY2(returnedAt - sentAt <= 300, qPrintable(QString::number(returnedAt - sentAt)));
+        // The transition's loop returns as soon as the input call (which waits for the server and the
+        // window manager) hands back to it.
+        QVERIFY2(returnedAt - inputDoneAt <= 300, qPrintable(QString::number(returnedAt - inputDoneAt)));
     }
 
     // The password typed at the saver's prompt, and at the settings window's Change, shows as dots; what

@@ -466,7 +466,10 @@ void processUntilIdle()
 }  // namespace
 
 // What the input calls give the window manager after the round trip: it may hold a grab on a window
-// (a click that focuses it) and pass the event on only then, which no round trip of ours waits for.
+// (a click that focuses it) and pass the event on only then, which no round trip of ours waits for. The
+// window manager is not built with the sanitizers, so this span is not scaled with the suites' waits:
+// an input call takes as long in either lane, and a test that sends input from inside a timed loop
+// sees the same timing.
 constexpr int kWindowManagerMs = 60;
 
 void settle()
@@ -499,12 +502,15 @@ void settle()
     processUntilIdle();
 }
 
-void settle(int ms)
+// settle(), then `realMs` milliseconds of events, as they are.
+static void settleFor(int realMs)
 {
     settle();
-    QTest::qWait(scaledMs(ms));
+    QTest::qWait(realMs);
     processUntilIdle();
 }
+
+void settle(int ms) { settleFor(scaledMs(ms)); }
 
 void moveTo(const QPoint& global)
 {
@@ -512,7 +518,7 @@ void moveTo(const QPoint& global)
         XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
         XSync(d, False);
     }
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 void press(int button)
@@ -521,7 +527,7 @@ void press(int button)
         XTestFakeButtonEvent(d, unsigned(button), True, CurrentTime);
         XSync(d, False);
     }
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 void release(int button)
@@ -530,7 +536,7 @@ void release(int button)
         XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
         XSync(d, False);
     }
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 void click(int button)
@@ -546,7 +552,7 @@ void quickClick(int button)
         XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
         XSync(d, False);
     }
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 void doubleClick(int button)
@@ -558,7 +564,7 @@ void doubleClick(int button)
         }
         XSync(d, False);
     }
-    settle(2 * kWindowManagerMs);
+    settleFor(2 * kWindowManagerMs);
 }
 
 void key(const QString& keysym)
@@ -572,7 +578,7 @@ void key(const QString& keysym)
         XTestFakeKeyEvent(d, code, False, CurrentTime);
         XSync(d, False);
     }
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 void keyChord(const QStringList& keysyms)
@@ -588,7 +594,7 @@ void keyChord(const QStringList& keysyms)
     for (auto it = codes.crbegin(); it != codes.crend(); ++it)
         XTestFakeKeyEvent(d, *it, False, CurrentTime);
     XSync(d, False);
-    settle(kWindowManagerMs);
+    settleFor(kWindowManagerMs);
 }
 
 }  // namespace XInput
