@@ -65,10 +65,19 @@ QPoint handleCentre(const QSlider* s)
 // Presses the slider's handle, moves the pointer in steps to `fraction` of the bar's width, lets go.
 void dragHandle(const QSlider* s, double fraction)
 {
-    const QPoint from = handleCentre(s);
+    // The handle moves on with the clip: a press that came just after a tick and missed it is let go
+    // (a click on the groove, one page) and the handle taken again where it now stands.
+    QPoint from;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        from = handleCentre(s);
+        XInput::moveTo(from);
+        XInput::press();
+        if (s->isSliderDown())
+            break;
+        XInput::release();
+    }
+    QVERIFY2(s->isSliderDown(), "the slider's handle was not taken");
     const QPoint to(s->mapToGlobal(QPoint(int(s->width() * fraction), 0)).x(), from.y());
-    XInput::moveTo(from);
-    XInput::press();
     for (int i = 1; i <= 8; ++i)
         XInput::moveTo(from + (to - from) * i / 8);
     XInput::release();
