@@ -10,12 +10,11 @@
 #include "player/playlistfile.h"
 #include "player/she.h"
 #include "player/tools/dabs.h"
+#include "ui/windowdrag.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QWindow>
 
 namespace {
 
@@ -62,11 +61,9 @@ Form3::Form3()
     Picture1->setPixmap(QPixmap(QStringLiteral(":/skin/cdplayer.png")));
     Picture1->adjustSize();
     Picture1->moved = [this] { HoverFlag = false; };
-    Picture1->pressed = [this](const QPoint&) {
-        // A press with the left button drags the window as its title bar would.
-        if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && windowHandle())
-            windowHandle()->startSystemMove();
-    };
+    // The skin carries the window as its title bar would, by the pointer's travel while the button is
+    // held, so a quick click moves nothing.
+    WindowDrag::attach(Picture1);
 
     auto display = [this](const char* name, const QRect& r, int points, bool bold, Qt::Alignment align) {
         auto* l = new QLabel(this);

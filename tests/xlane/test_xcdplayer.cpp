@@ -96,6 +96,22 @@ private slots:
         QVERIFY(!XSession::pointerGrabbed());
     }
 
+    // A press and release that come together on the skin carry nothing: the moves after it leave the
+    // window where it stood and the pointer free, and the next press drags as before.
+    void quickClickCarriesNothing()
+    {
+        Form3& f = shown(true);
+        const QPoint before = f.pos();
+        const QPoint grip = f.mapToGlobal(QPoint(180, 152));
+        XInput::moveTo(grip);
+        XInput::quickClick();
+        for (int i = 1; i <= 6; ++i)
+            XInput::moveTo(grip + QPoint(10, 6) * i);
+        XInput::settle(300);
+        QCOMPARE(f.pos(), before);
+        QVERIFY(!XSession::pointerGrabbed());
+    }
+
     void buttonsLightUpAndClick()
     {
         Form3& f = shown(true);
