@@ -20,6 +20,7 @@
 #include <QTimer>
 
 class MediaPlayer;
+class RmF;
 class ShockwaveFlash;
 class QFrame;
 
@@ -65,6 +66,9 @@ public:
     static Route RouteOf(const QString& path);
     // Gives `path` to the media player, the other players emptied, and refreshes the display for it.
     void playInMp(const QString& path);
+    // Shows the RealMedia window over the video area, its title bar too, so the label strip above stays
+    // free; wherever the user left the main window, the clip shows in it.
+    RmF& showRealMediaWindow();
     void marquee();
     void Tfs();
     void et_Click();

@@ -2,7 +2,6 @@
 // list, importing a list, files dropped from the file manager, opening an address and the fade-out.
 #include "player/form1.h"
 
-#include "platform/desktop/shell.h"
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
@@ -235,9 +234,7 @@ void Form1::loc_Click()
     QString folder = path.left(cut);
     if (folder.isEmpty())
         folder = QStringLiteral("/");  // a file at the root
-    QString why;
-    if (!Shell::openFileManager(folder, &why))
-        Dialogs::MsgBox(why, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), this);
+    SHE::ShowFolder(folder, this);
 }
 
 void Form1::il_Click()
@@ -308,19 +305,15 @@ void Form1::OpU_Click()
     if (address.isEmpty())
         return;
     if (address.endsWith(QStringLiteral("rm"), Qt::CaseSensitive)) {
-        RmF& rmf = RmF::instance();
-        rmf.show();
+        RmF& rmf = showRealMediaWindow();
         rmf.RA2->setSource(address);
         rmf.RA2->DoPlay();
         return;
     }
     // The address takes the media player's road, as a row of the list does: whatever the RealMedia window
     // or the Flash control held makes way, and the title and the now-playing line name the address.
-    if (RmF::isLoaded()) {
-        RmF& rmf = RmF::instance();
-        rmf.setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        rmf.hide();
-    }
+    if (RmF::isLoaded())
+        RmF::instance().hide();
     playInMp(address);
 }
 

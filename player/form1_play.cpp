@@ -43,9 +43,7 @@ void Form1::List1_Click()
         PlayerInactive = true;
         SF->setMember139(false);
         SF->hide();
-        // The window sits over the video area, its title bar too, so the label strip above stays free.
-        rmf.placeOver(QRect(mapToGlobal(Frame1->geometry().topLeft()), mp->size()));
-        rmf.show();
+        showRealMediaWindow();
         rmf.RA->setSource(p);
         rmf.RA->DoPlay();
         const QString caption = QStringLiteral("PellumPlayer >> ") + rmf.RA->Source();
@@ -88,6 +86,14 @@ void Form1::playInMp(const QString& p)
     mp->setFileName(p);
     mp->setFlagMember(23, false);
     marquee();
+}
+
+RmF& Form1::showRealMediaWindow()
+{
+    RmF& rmf = RmF::instance();
+    rmf.placeOver(QRect(mapToGlobal(Frame1->geometry().topLeft()), mp->size()));
+    rmf.show();
+    return rmf;
 }
 
 Form1::Route Form1::RouteOf(const QString& path)

@@ -548,8 +548,8 @@ private slots:
     void realMediaRoadsInTurn_data()
     {
         QTest::addColumn<QStringList>("roads");
-        QTest::newRow("address first") << QStringList{"url", "row", "close", "row", "fail", "url", "row"};
-        QTest::newRow("row first") << QStringList{"row", "row", "close", "url", "fail", "close", "row"};
+        QTest::newRow("address first") << QStringList{"url", "row", "close", "row", "fail", "move", "url", "row"};
+        QTest::newRow("row first") << QStringList{"row", "row", "close", "move", "url", "fail", "close", "row"};
         QTest::newRow("failure first") << QStringList{"fail", "close", "url", "url", "row"};
     }
     void realMediaRoadsInTurn()
@@ -565,8 +565,11 @@ private slots:
         auto clickRow = [&](int row) {
             clickOn(f.List2, f.List2->visualRect(f.List2->model()->index(row, 0)).center());
         };
+        // The clip shows in the window, and the window, its title bar too, lies over the video area
+        // wherever the main window stands.
         auto shows = [&] {
-            return waitFor([&] { return rmf.isVisible() && videoIn(f, globalRect(rmf.RA)); }, 8000);
+            return waitFor([&] { return rmf.isVisible() && rmf.frameGeometry() == globalRect(f.mp); }, 8000) &&
+                   waitFor([&] { return videoIn(f, globalRect(rmf.RA)); }, 8000);
         };
         // Played to its end, the clip hands over to the wave file at the top of the list.
         auto endsIntoTheWave = [&] {
@@ -595,6 +598,16 @@ private slots:
                 QVERIFY2(waitFor([&] { return !rmf.isVisible(); }, 5000), what);
                 QCOMPARE(rmf.RA->Source(), QString());
                 QCOMPARE(f.mp->FileName(), QString());
+            } else if (road == "move") {
+                // The main window moved by its title bar while nothing plays in the RealMedia window.
+                const QPoint title(f.frameGeometry().center().x(), (f.frameGeometry().top() + f.geometry().top()) / 2);
+                const QPoint before = f.pos();
+                XInput::moveTo(title);
+                XInput::press();
+                for (int i = 1; i <= 8; ++i)
+                    XInput::moveTo(title + QPoint(-10, 6) * i);
+                XInput::release();
+                QVERIFY2(waitFor([&] { return f.pos() != before; }, 3000), what);
             } else if (road == "fail") {
                 PlayerFixture::add(f, {bad});
                 clickRow(rowOf(bad));
