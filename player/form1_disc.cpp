@@ -40,6 +40,26 @@ void notice(const QString& text)
     loadk::instance().showModal();
 }
 
+std::optional<Drives::Drive> firstOpticalDrive()
+{
+    for (const Drives::Drive& d : Drives::table())
+        if (d.type == Drives::CdRom)
+            return d;
+    return std::nullopt;
+}
+
+// Opens or closes the tray of the first optical drive; a drive that refuses is told to the user.
+void moveTray(bool open, QWidget* parent)
+{
+    CdAudio::mciSendString(QStringLiteral("open cdaudio alias songs"));
+    const int error = CdAudio::mciSendString(open ? QStringLiteral("set songs door open") : QStringLiteral("set songs door closed"));
+    CdAudio::mciSendString(QStringLiteral("close songs"));
+    if (error != CdAudio::NoError)
+        Dialogs::MsgBox(open ? SHE::LangText(QStringLiteral("trayopenfailed"), QStringLiteral("The drive's tray could not be opened."))
+                             : SHE::LangText(QStringLiteral("trayclosefailed"), QStringLiteral("The drive's tray could not be closed.")),
+                        Dialogs::OKOnly, QStringLiteral("PellumPlayer"), parent);
+}
+
 }  // namespace
 
 void Form1::connectDiscCommands()
@@ -114,13 +134,7 @@ void Form1::pdvd_Click() { Image2_Click(); }
 void Form1::ej_Click()
 {
     // The first optical drive, disc or none; with no optical drive, the last letter probed.
-    std::optional<Drives::Drive> drive;
-    for (const Drives::Drive& d : Drives::table()) {
-        if (d.type == Drives::CdRom) {
-            drive = d;
-            break;
-        }
-    }
+    std::optional<Drives::Drive> drive = firstOpticalDrive();
     if (!drive)
         drive = Drives::find(QStringLiteral("Z:\\"));
     const QString root = drive ? drive->root : QString();
@@ -136,14 +150,17 @@ void Form1::ej_Click()
                         Dialogs::OKOnly, QStringLiteral("PellumPlayer"), this);
         return;
     }
-    for (const char* s : {"open cdaudio alias songs", "set songs door open", "close songs"})
-        CdAudio::mciSendString(QString::fromLatin1(s));
+    moveTray(true, this);
     mp->setFlagMember(23, false);
     Picture2->update();
 }
 
 void Form1::cll_Click()
 {
-    for (const char* s : {"open cdaudio alias songs", "set songs door closed", "close songs"})
-        CdAudio::mciSendString(QString::fromLatin1(s));
+    if (!firstOpticalDrive()) {
+        Dialogs::MsgBox(SHE::LangText(QStringLiteral("nocdromclose"), QStringLiteral("No optical drive was found to close.")),
+                        Dialogs::OKOnly, QStringLiteral("PellumPlayer"), this);
+        return;
+    }
+    moveTray(false, this);
 }

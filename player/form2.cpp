@@ -1,6 +1,5 @@
 #include "player/form2.h"
 
-#include "platform/desktop/shell.h"
 #include "platform/dialogs.h"
 #include "platform/drives/drives.h"
 #include "platform/media/mediaplayer.h"
@@ -409,13 +408,7 @@ void Form2::Command9_Click() { PL->Clear(); }
 
 void Form2::PL_Click() { PL->RemoveItem(PL->ListIndex()); }
 
-void Form2::Command7_Click() { openFolder(ff->Path()); }
-
-void Form2::openFolder(const QString& folder)
-{
-    if (!folder.isEmpty())
-        Shell::openFileManager(folder);
-}
+void Form2::Command7_Click() { SHE::ShowFolder(ff->Path(), this); }
 
 void Form2::option1_Click()
 {

@@ -81,4 +81,11 @@ void StartMixer(QWidget* parent)
         Dialogs::MsgBox(why, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), parent);
 }
 
+void ShowFolder(const QString& folder, QWidget* parent)
+{
+    QString why;
+    if (!Shell::openFileManager(folder, &why))
+        Dialogs::MsgBox(why, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), parent);
+}
+
 }  // namespace SHE

@@ -41,4 +41,8 @@ QRegion MakeSkinRegion(const QImage& picture);
 // Starts the desktop's volume mixer; when there is none, or it cannot be started, the user is told so.
 void StartMixer(QWidget* parent = nullptr);
 
+// Shows `folder` in the desktop's file manager; when there is none, or it cannot be started, the user is
+// told so.
+void ShowFolder(const QString& folder, QWidget* parent = nullptr);
+
 }  // namespace SHE

@@ -584,6 +584,18 @@ private slots:
         QCOMPARE(starts.size(), 1);
         QCOMPARE(starts[0].first, QString::fromLatin1(Shell::kOpenUrl));
         QCOMPARE(QUrl(starts[0].second.value(0)).toLocalFile(), dir);
+        QVERIFY(Dialogs::shown().isEmpty());
+
+        // Nothing to show it with, or the folder gone since it was browsed: the user is told, each time.
+        Shell::setLauncherForTests([](const QString&, const QStringList&) { return false; });
+        d.Command7_Click();
+        Shell::setLauncherForTests({});
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().last().text, "The file manager could not be started to show " + dir + ".");
+        QVERIFY(QDir(dir).removeRecursively());
+        d.Command7_Click();
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().last().text, "The folder " + dir + " is not there.");
 
         d.option1->click();
         QVERIFY(f.ccc->Checked());

@@ -290,11 +290,26 @@ private slots:
             QCOMPARE(Dialogs::shown().size(), times);
             QCOMPARE(Dialogs::shown().last().text, QStringLiteral("No optical drive was found to eject."));
         }
-        f.cll_Click();
+        // Close says so too.
+        f.cll->Click();
         QVERIFY(tray.moves.isEmpty());
-        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().size(), 3);
+        QCOMPARE(Dialogs::shown().last().text, QStringLiteral("No optical drive was found to close."));
         QCOMPARE(f.mp->FileName(), song);
         QCOMPARE(f.List2->ListCount(), 1);
+    }
+
+    // A drive that refuses to move its tray (no permission, a tray-less drive): the user is told.
+    void trayThatDoesNotMove()
+    {
+        CdAudio::setTrayActionForTests([](const QString&, const QString&) { return false; });
+        Form1& f = fresh({{'E', Drives::CdRom, {}}});
+        f.ej->Click();
+        f.cll->Click();
+        CdAudio::setTrayActionForTests({});
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().at(0).text, QStringLiteral("The drive's tray could not be opened."));
+        QCOMPARE(Dialogs::shown().at(1).text, QStringLiteral("The drive's tray could not be closed."));
     }
 };
 

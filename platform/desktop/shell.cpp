@@ -136,6 +136,8 @@ bool openFileManager(const QString& folder, QString* why)
             *why = text;
         return false;
     };
+    if (folder.isEmpty())
+        return fail(QStringLiteral("No folder is chosen to show."));
     if (!TextFile::isFolder(folder))
         return fail(QStringLiteral("The folder ") + folder + QStringLiteral(" is not there."));
     // The desktop's opener shows a folder in the file manager the user chose (a test's launcher stands in
