@@ -1,6 +1,7 @@
 #pragma once
 // The main player window: the video area, the play list (List1 paths, List2 rows), the seek bar, the
 // status labels, the full menu and the label strip that serves as its menu bar.
+#include "player/she.h"
 #include "ui/listbox.h"
 #include "ui/menuitem.h"
 #include "ui/singleton.h"
@@ -282,6 +283,9 @@ private:
     QStringList passedOverNamed_;
     QElapsedTimer passedOverClock_;
     bool passedOverPosted_ = false;
+    // What the road that passes over missing rows has found of their folders, until it hands back to
+    // the event loop.
+    SHE::MissingFiles missingFiles_;
     QString passedOverText() const;
     void buildSkin();
     void resizeEvent(QResizeEvent* e) override;

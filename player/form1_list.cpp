@@ -216,7 +216,7 @@ constexpr qsizetype kPassedOverNamed = 2;    // how many of them it names; the r
 bool Form1::missingPassedOver(int row)
 {
     const QString path = List1->List(row);
-    if (!SHE::IsMissingFile(path))
+    if (!missingFiles_(path))
         return false;
     // Files passed over in one stretch are told together, each once. A road may pass over every row of a
     // long list, so each row costs the same whatever came before it: the status text is shown once the
@@ -237,6 +237,7 @@ bool Form1::missingPassedOver(int row)
             this,
             [this] {
                 passedOverPosted_ = false;
+                missingFiles_.forget();
                 if (const QString passed = passedOverText(); !passed.isEmpty())
                     Label5->setText(passed);
             },

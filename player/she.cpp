@@ -2,12 +2,12 @@
 
 #include "platform/desktop/shell.h"
 #include "platform/dialogs.h"
+#include "platform/media/mediaaddress.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
 #include "player/module1.h"
 
-#include <QRegularExpression>
 #include <vector>
 
 namespace SHE {
@@ -26,11 +26,7 @@ QString FileNameOf(const QString& path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-bool IsAddress(const QString& text)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return scheme.match(text).hasMatch();
-}
+bool IsAddress(const QString& text) { return MediaAddress::schemeOf(text).size() >= 2; }
 
 bool IsMissingFile(const QString& path)
 {
@@ -39,6 +35,40 @@ bool IsMissingFile(const QString& path)
     // By the name's own bytes (a row from a list in the old code page names its file in those); no file
     // is named with a NUL.
     return !TextFile::exists(path);
+}
+
+bool MissingFiles::operator()(const QString& path)
+{
+    if (path.isEmpty() || IsAddress(path))
+        return false;
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut <= 0)
+        return !TextFile::exists(path);
+    // Rows of one folder mostly come together: the last folder is known without a look in the table.
+    const QStringView folder = QStringView(path).first(cut);
+    if (folder != lastFolder_) {
+        lastFolder_ = folder.toString();
+        const auto known = folders_.constFind(lastFolder_);
+        lastGone_ = known != folders_.constEnd() && *known;
+    }
+    if (lastGone_)
+        return true;
+    if (TextFile::exists(path))
+        return false;
+    // A missing file: is its folder gone too? Asked once a folder.
+    auto known = folders_.find(lastFolder_);
+    if (known == folders_.end()) {
+        lastGone_ = !TextFile::isFolder(lastFolder_);
+        folders_.insert(lastFolder_, lastGone_);
+    }
+    return true;
+}
+
+void MissingFiles::forget()
+{
+    folders_.clear();
+    lastFolder_.clear();
+    lastGone_ = false;
 }
 
 QRegion MakeSkinRegion(const QImage& picture)

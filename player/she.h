@@ -1,6 +1,7 @@
 #pragma once
 // Routines that windows of every kind share: the language lookup, the file name of a path, and the
 // window shape of a skin picture.
+#include <QHash>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -24,6 +25,21 @@ bool IsAddress(const QString& text);
 // Whether a play-list path names a local file that is not there (an unplugged drive, an unmounted
 // share). The empty text and addresses are never missing: nothing is asked of the file system for them.
 bool IsMissingFile(const QString& path);
+
+// IsMissingFile for the rows of a walk over a list, one after another: the rows that follow a row of a
+// folder found gone (an unplugged album) are known missing without a look of their own, so a walk over
+// a long list on an unplugged drive costs a look a folder, not a row. What it found holds for one walk:
+// forget() before the next, or a drive plugged in meanwhile would go unseen.
+class MissingFiles {
+public:
+    bool operator()(const QString& path);
+    void forget();
+
+private:
+    QHash<QString, bool> folders_;  // the folders of missing rows: whether each is gone
+    QString lastFolder_;             // the last row's folder, and whether it is known gone
+    bool lastGone_ = false;
+};
 
 // The most rectangles a window's shape may have. The X server's work for a shaped window grows with the
 // square of its rectangles (measured on Xvfb with openbox): 20,000 stall every program on the display

@@ -380,8 +380,8 @@ private slots:
 
     void missingFilesArePassedOver_data()
     {
-        // "ok" is a WAV file, "gone" a file on a drive that is not there, "glist" a list file there, "url"
-        // an address.
+        // "ok" is a WAV file, "gone" a file on a drive that is not there, "absent" a file missing from the
+        // folder the WAV files are in, "glist" a list file on the drive that is not there, "url" an address.
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("clicked");
         QTest::addColumn<QString>("options");  // "en" RepeatAll, "shu" shuffle
@@ -396,6 +396,11 @@ private slots:
         QTest::newRow("a list file on a missing drive") << QStringList{"glist", "ok"} << 0 << "" << 1;
         QTest::newRow("a list file on a missing drive, nothing after") << QStringList{"ok", "glist"} << 1 << "" << -1;
         QTest::newRow("a list file on a missing drive, RepeatAll") << QStringList{"ok", "glist"} << 1 << "en" << 0;
+        // A folder found gone does not make the files of another folder missing, nor the other way round.
+        QTest::newRow("missing files of two folders in turn")
+            << QStringList{"gone", "absent", "gone", "absent", "ok", "gone"} << 0 << "" << 4;
+        QTest::newRow("shuffle over missing files of two folders")
+            << QStringList{"absent", "gone", "absent", "ok", "gone", "absent"} << 0 << "shu" << 3;
     }
     void missingFilesArePassedOver()
     {
@@ -414,6 +419,7 @@ private slots:
             const QString name = QStringLiteral("r%1.wav").arg(i);
             paths << (rows[i] == "ok"      ? writeWav(fx.env->path(name), 3.0)
                       : rows[i] == "gone"  ? fx.env->path("unplugged/" + name)
+                      : rows[i] == "absent" ? fx.env->path(name)
                       : rows[i] == "glist" ? fx.env->path(QStringLiteral("unplugged/l%1.pellum").arg(i))
                                            : QStringLiteral("http://127.0.0.1:9/live/"));
         }
@@ -441,6 +447,26 @@ private slots:
         // The saved list keeps every path.
         f.exitc_Click();
         QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (paths.join("\r\n") + "\r\n").toUtf8());
+    }
+
+    // The drive comes back: rows passed over as missing play once their folder is there again, and the
+    // next pass looks again rather than go by what the last one found.
+    void driveThatComesBack()
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        const QStringList paths{fx.env->path("unplugged/Album/a.wav"), fx.env->path("unplugged/Album/b.wav")};
+        PlayerFixture::add(f, paths);
+        f.List2->setListIndex(0);
+        QCOMPARE(f.mp->FileName(), QString());
+        QCOMPARE(f.Label4->text(), "File not found: " + paths[0]);
+        QVERIFY(waitFor([&] { return f.Label5->text().contains(paths[1]); }));
+        writeWav(paths[1], 3.0);  // plugged in, with one of the two files
+        f.List2->setListIndex(0);
+        QCOMPARE(f.List2->ListIndex(), 1);
+        QCOMPARE(f.mp->FileName(), paths[1]);
+        QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
+        QCOMPARE(f.List1->items(), paths);
     }
 
     // A row whose file is missing, passed over in the middle of the list while the next row plays, is

@@ -7,8 +7,16 @@
 
 namespace {
 
-// The scheme of a "scheme://..." address in small letters (a letter, then letters, digits, "+", "-"
-// or "."), or the empty text when `name` is not written as such an address.
+bool streamScheme(const QString& scheme)
+{
+    static const QStringList allowed{"http", "https", "mms", "mmsh", "mmst", "rtsp", "rtmp", "rtmps", "cdda"};
+    return allowed.contains(scheme);
+}
+
+}  // namespace
+
+namespace MediaAddress {
+
 QString schemeOf(const QString& name)
 {
     const auto letter = [](char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -22,16 +30,6 @@ QString schemeOf(const QString& name)
     }
     return name.left(end).toLower();
 }
-
-bool streamScheme(const QString& scheme)
-{
-    static const QStringList allowed{"http", "https", "mms", "mmsh", "mmst", "rtsp", "rtmp", "rtmps", "cdda"};
-    return allowed.contains(scheme);
-}
-
-}  // namespace
-
-namespace MediaAddress {
 
 QString engineName(const QString& name)
 {

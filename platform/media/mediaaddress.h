@@ -7,6 +7,10 @@
 
 namespace MediaAddress {
 
+// The scheme of a "scheme://..." address in small letters (a letter, then letters, digits, "+", "-"
+// or "."), or the empty text when `name` is not written as such an address.
+QString schemeOf(const QString& name);
+
 // The form of `name` to give the engine, or the empty text when it must not be opened.
 // - A local file, written as a plain path (relative to the working folder) or as a file:// address,
 //   comes back as an absolute path, which the engine cannot take for a protocol or for standard input.

@@ -2,7 +2,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
-#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/glyphs.h"
 #include "player/compact/pellum.h"
@@ -19,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
-#include <sys/stat.h>
 
 Form6::Form6()
 {
@@ -142,25 +140,15 @@ bool Form6::expandListRows()
     QStringList queue = rows.mid(start);  // what follows the walk, the lines read appended at its end
     QStringList kept;                     // list rows that cannot be read, in their order
     QHash<QString, bool> readable;        // a row met before in this walk: whether it could be read
-    QByteArray goneFolder;                // the folder, in its bytes, of the last row found gone when it is gone too
+    SHE::MissingFiles missing;            // the rows of a folder found gone need no look of their own
     qsizetype head = 0;
     while (head < queue.size() && PlayListFile::isListFile(queue.at(head), false)) {
         const QString row = queue.at(head++);
-        // By the row's own bytes (a row from a list in the old code page names its folder in those).
-        const QByteArray bytes = TextFile::nativePath(row);
-        const qsizetype cut = bytes.lastIndexOf('/');
-        if (cut > 0 && !goneFolder.isEmpty() && QByteArrayView(bytes).first(cut) == goneFolder) {
-            kept.append(row);
-            continue;
-        }
         auto known = readable.constFind(row);
         if (known == readable.constEnd()) {
             QStringList lines;
-            const bool read = PlayListFile::readListRow(row, PlayListFile::Rule::LastList, &lines) !=
-                              PlayListFile::RowRead::Unreadable;
-            struct stat st;
-            if (!read && cut > 0 && ::stat(bytes.left(cut).constData(), &st) != 0)
-                goneFolder = bytes.left(cut);
+            const bool read = !missing(row) && PlayListFile::readListRow(row, PlayListFile::Rule::LastList, &lines) !=
+                                                   PlayListFile::RowRead::Unreadable;
             known = readable.insert(row, read);
             queue.append(lines);
         }
