@@ -133,9 +133,15 @@ bool waitFor(const std::function<bool()>& cond, int ms)
     QElapsedTimer t;
     t.start();
     ms = scaledMs(ms);
-    while (!cond() && t.elapsed() < ms)
+    // The answer is the last look's: a condition read from the screen may hold for a moment only (a
+    // window manager settling a window), and a look again after it held could see the moment gone.
+    for (;;) {
+        if (cond())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QTest::qWait(10);
-    return cond();
+    }
 }
 
 int rerunOnPrivateBus(int argc, char** argv)

@@ -54,7 +54,7 @@ int timeScale();
 inline int scaledMs(int ms) { return ms * timeScale(); }
 
 // Processes events until `cond` holds or `ms` milliseconds (times timeScale()) have passed; returns
-// whether it holds.
+// whether it held at the last look (it is not asked again once it held).
 bool waitFor(const std::function<bool()>& cond, int ms = 8000);
 
 // Runs this test program again under dbus-run-session, on a session bus of its own that ends with it, and

@@ -194,7 +194,13 @@ private slots:
             QVERIFY2(waitFor([&] { return inVideoArea(f); }, 8000), "the video did not show in the window");
             f.ma_Click();
         }
-        QVERIFY2(waitFor([&] { return fullScreen(f); }, 8000), "the video did not go full screen");
+        QVERIFY2(waitFor([&] { return fullScreen(f); }, 8000),
+                 qPrintable(QStringLiteral("the video did not go full screen (full-screen window: %1, engine output %2x%3, state %4, at %5 s)")
+                                .arg(f.mp->isFullScreen())
+                                .arg(f.mp->engine().outputSize().width())
+                                .arg(f.mp->engine().outputSize().height())
+                                .arg(f.mp->PlayState())
+                                .arg(f.mp->CurrentPosition())));
         QCOMPARE(f.mp->DisplaySize(), 3);
 
         if (byEscape) {
