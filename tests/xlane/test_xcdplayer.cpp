@@ -79,26 +79,10 @@ private slots:
             QCOMPARE(f.pos(), before);
     }
 
+    // The skin carries the window as a title bar would. A press and release that come together carry
+    // nothing: the moves after them leave the window where it stood and the pointer free; the next
+    // press drags the window by the pointer's travel.
     void draggedByTheSkin()
-    {
-        Form3& f = shown(true);
-        const QPoint before = f.pos();
-        const QPoint grip = f.mapToGlobal(QPoint(180, 152));
-        XInput::moveTo(grip);
-        XInput::press();
-        for (int i = 1; i <= 10; ++i) {
-            XInput::moveTo(grip + QPoint(12 * i, 9 * i));
-            XInput::settle(30);
-        }
-        XInput::release();
-        QVERIFY2(waitFor([&] { return (f.pos() - before - QPoint(120, 90)).manhattanLength() <= 4; }, 3000),
-                 qPrintable(QString("moved to %1,%2 from %3,%4").arg(f.x()).arg(f.y()).arg(before.x()).arg(before.y())));
-        QVERIFY(!XSession::pointerGrabbed());
-    }
-
-    // A press and release that come together on the skin carry nothing: the moves after it leave the
-    // window where it stood and the pointer free, and the next press drags as before.
-    void quickClickCarriesNothing()
     {
         Form3& f = shown(true);
         const QPoint before = f.pos();
@@ -109,6 +93,17 @@ private slots:
             XInput::moveTo(grip + QPoint(10, 6) * i);
         XInput::settle(300);
         QCOMPARE(f.pos(), before);
+        QVERIFY(!XSession::pointerGrabbed());
+
+        XInput::moveTo(grip);
+        XInput::press();
+        for (int i = 1; i <= 10; ++i) {
+            XInput::moveTo(grip + QPoint(12 * i, 9 * i));
+            XInput::settle(30);
+        }
+        XInput::release();
+        QVERIFY2(waitFor([&] { return (f.pos() - before - QPoint(120, 90)).manhattanLength() <= 4; }, 3000),
+                 qPrintable(QString("moved to %1,%2 from %3,%4").arg(f.x()).arg(f.y()).arg(before.x()).arg(before.y())));
         QVERIFY(!XSession::pointerGrabbed());
     }
 
