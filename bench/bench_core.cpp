@@ -94,6 +94,14 @@ Form1& listed(bool missing, bool repeatAll = false, bool shuffle = false)
 
 void settle() { QCoreApplication::processEvents(); }
 
+// A road over the list, with the list all there (0) and all missing (1). A fixed number of turns: the
+// setting up of each turn (a list of 100 000 rows made again) takes longer than the road, and a count of
+// turns chosen by the road's own time would spend minutes on it.
+void ListBenchmark(benchmark::internal::Benchmark* b, int iterations)
+{
+    b->Arg(0)->Arg(1)->Iterations(iterations)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_importj100k(benchmark::State& state)
 {
     TestEnv env;
@@ -111,7 +119,7 @@ void BM_importj100k(benchmark::State& state)
         benchmark::DoNotOptimize(f.List1->ListCount());
     }
 }
-BENCHMARK(BM_importj100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_importj100k)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // The start with the list left at the last exit.
 void BM_ListStartWithLastList(benchmark::State& state)
@@ -128,7 +136,7 @@ void BM_ListStartWithLastList(benchmark::State& state)
     }
     QFile::remove(ProgramFolder::file(QStringLiteral("afore.pellum")));
 }
-BENCHMARK(BM_ListStartWithLastList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListStartWithLastList)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // A click on the first row: it plays, or every row is passed over and nothing plays.
 void BM_ListClickFirstRow(benchmark::State& state)
@@ -143,7 +151,7 @@ void BM_ListClickFirstRow(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(BM_ListClickFirstRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListClickFirstRow)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // The end of the last row with RepeatAll, when every row has played (arg 0) or is missing (arg 1).
 void BM_ListRepeatAllWrap(benchmark::State& state)
@@ -165,7 +173,7 @@ void BM_ListRepeatAllWrap(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(BM_ListRepeatAllWrap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListRepeatAllWrap)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // The end of an item with Shuffle and RepeatAll: one draw from a full pool, or a pass over a whole pool of
 // missing rows (and over its refill) that draws nothing.
@@ -184,7 +192,7 @@ void BM_ListShuffleDraw(benchmark::State& state)
     f.shu->setChecked(false);
     f.en->setChecked(false);
 }
-BENCHMARK(BM_ListShuffleDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListShuffleDraw)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // Remove on the first row, and Clear Items.
 void BM_ListRemoveRow(benchmark::State& state)
@@ -200,7 +208,7 @@ void BM_ListRemoveRow(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ListRemoveRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListRemoveRow)->Apply([](auto* b) { ListBenchmark(b, 20); });
 
 void BM_ListClear(benchmark::State& state)
 {
@@ -212,7 +220,7 @@ void BM_ListClear(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(BM_ListClear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListClear)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // File > Open with 100 000 files picked in one folder, and a drop of them onto the list; the list was
 // empty.
@@ -236,7 +244,7 @@ void BM_ListOpenMany(benchmark::State& state)
     }
     Dialogs::clearScript();
 }
-BENCHMARK(BM_ListOpenMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpenMany)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 void BM_ListDropMany(benchmark::State& state)
 {
@@ -263,7 +271,7 @@ void BM_ListDropMany(benchmark::State& state)
     }
     f.hide();
 }
-BENCHMARK(BM_ListDropMany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListDropMany)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // A row that names a list file of 100 000 rows, clicked at the top of a 100 000-row list: the row gives
 // way to the file's rows. Arg 1: the file's rows are all missing, so every one is passed over.
@@ -287,7 +295,7 @@ void BM_ListRowThatExpands(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(BM_ListRowThatExpands)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListRowThatExpands)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 // A list of 1000 list files of 100 rows each, its first row clicked: every list gives way to its rows.
 void BM_ListOfLists(benchmark::State& state)
@@ -317,7 +325,7 @@ void BM_ListOfLists(benchmark::State& state)
             state.SkipWithError("the lists did not give way to their rows");
     }
 }
-BENCHMARK(BM_ListOfLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOfLists)->Apply([](auto* b) { ListBenchmark(b, 3); });
 
 // 100 000 rows as UTF-8 (arg 0), read from a list in the old code page (arg 1: every row goes back in its
 // own bytes), or read from such a list where one row in a hundred has a letter beyond ASCII (arg 2).
@@ -435,11 +443,6 @@ Form6& compactList(const QStringList& rows)
     list.List1->Clear();
     list.List1->AddItems(rows);
     return list;
-}
-
-void ListBenchmark(benchmark::internal::Benchmark* b, int iterations)
-{
-    b->Arg(0)->Arg(1)->Iterations(iterations)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
 // sj's copy of the main list into the compact list.

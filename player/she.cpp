@@ -56,8 +56,7 @@ bool MissingFiles::operator()(const QString& path)
     if (TextFile::exists(path))
         return false;
     // A missing file: is its folder gone too? Asked once a folder.
-    auto known = folders_.find(lastFolder_);
-    if (known == folders_.end()) {
+    if (!folders_.contains(lastFolder_)) {
         lastGone_ = !TextFile::isFolder(lastFolder_);
         folders_.insert(lastFolder_, lastGone_);
     }

@@ -18,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
-
 Form6::Form6()
 {
     setObjectName(QStringLiteral("Form6"));
