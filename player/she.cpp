@@ -28,19 +28,15 @@ QString FileNameOf(const QString& path)
 
 bool IsAddress(const QString& text) { return MediaAddress::schemeOf(text).size() >= 2; }
 
-bool IsMissingFile(const QString& path)
-{
-    if (path.isEmpty() || IsAddress(path))
-        return false;
-    // By the name's own bytes (a row from a list in the old code page names its file in those); no file
-    // is named with a NUL.
-    return !TextFile::exists(path);
-}
+// A walk of one row: a missing file costs one look at its folder more, which a single row can spare.
+bool IsMissingFile(const QString& path) { return MissingFiles()(path); }
 
 bool MissingFiles::operator()(const QString& path)
 {
     if (path.isEmpty() || IsAddress(path))
         return false;
+    // By the name's own bytes (a row from a list in the old code page names its file in those); no file
+    // is named with a NUL.
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     if (cut <= 0)
         return !TextFile::exists(path);
