@@ -13,10 +13,10 @@
 //   InprocServer=/usr/lib/x86_64-linux-gnu/libBrimlet.so
 //
 // Header only: the library writes its own entry, the host's component registry reads it, and both use
-// this one reader and writer. The file is written whole by WholeFile::write (built into the library and
-// the register tool too), so neither a crash nor a full disk leaves half of it. Lines that are neither a
-// section, a key=value pair, a comment nor blank are dropped when read.
-#include "wholefile.h"
+// this one reader and writer. The file is written whole by WholeFile::write (the wholefile library, which
+// the library and the register tool link), so neither a crash nor a full disk leaves half of it. Lines
+// that are neither a section, a key=value pair, a comment nor blank are dropped when read.
+#include "wholefile/wholefile.h"
 
 #include <QByteArray>
 #include <QDir>

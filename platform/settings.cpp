@@ -1,6 +1,6 @@
 #include "platform/settings.h"
 
-#include "platform/wholefile.h"
+#include "wholefile/wholefile.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>

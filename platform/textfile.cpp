@@ -1,6 +1,6 @@
 #include "platform/textfile.h"
 
-#include "platform/wholefile.h"
+#include "wholefile/wholefile.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -4,13 +4,13 @@
 #include "platform/programfolder.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
-#include "platform/wholefile.h"
 #include "player/compact/pellum.h"
 #include "player/form1.h"
 #include "player/loadk.h"
 #include "player/she.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
+#include "wholefile/wholefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "platform/drives/drives.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/programfolder.h"
-#include "platform/wholefile.h"
 #include "player/form1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
 #include "ui/drivelistbox.h"
 #include "ui/twips.h"
+#include "wholefile/wholefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "platform/desktop/screen.h"
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
-#include "platform/wholefile.h"
 #include "player/form1.h"
 #include "player/she.h"
+#include "wholefile/wholefile.h"
 
 #include <QApplication>
 #include <QBuffer>

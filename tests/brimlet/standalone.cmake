@@ -1,7 +1,7 @@
-# The flat-button library builds on its own: its folder, copied alone to an empty place (so that no path
-# can lead back into the player's sources), is configured and built as a CMake project of its own with
-# Qt and nothing else, and the register tool it makes registers the library it made, by the library's
-# own export, in a private config folder.
+# The flat-button library builds on its own: its folder and the whole-file library's beside it, copied
+# alone to an empty place (so that no path can lead back into the player's sources), are configured and
+# built as a CMake project of its own with Qt and nothing else, and the register tool it makes registers
+# the library it made, by the library's own export, in a private config folder.
 # cmake -DSOURCE=<Riviviv folder> -DWORK=<scratch folder> [-DGENERATOR=...] [-DCOMPILER=...]
 #       [-DLAUNCHER=...] -P standalone.cmake
 foreach(v SOURCE WORK)
@@ -12,11 +12,13 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config)
-file(COPY ${SOURCE}/ DESTINATION ${WORK}/src)
+get_filename_component(below ${SOURCE}/../wholefile ABSOLUTE)
+file(COPY ${SOURCE}/ DESTINATION ${WORK}/src/Riviviv)
+file(COPY ${below}/ DESTINATION ${WORK}/src/wholefile)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 unset(ENV{PELLUM_COMPONENTS})
 
-set(configure ${CMAKE_COMMAND} -S ${WORK}/src -B ${WORK}/build -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+set(configure ${CMAKE_COMMAND} -S ${WORK}/src/Riviviv -B ${WORK}/build -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if(GENERATOR)
   list(APPEND configure -G ${GENERATOR})
 endif()
@@ -28,11 +30,11 @@ if(LAUNCHER)
 endif()
 execute_process(COMMAND ${configure} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the library's folder alone does not configure (${rc})")
+  message(FATAL_ERROR "the library's folders alone do not configure (${rc})")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build -j 2 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the library's folder alone does not build (${rc})")
+  message(FATAL_ERROR "the library's folders alone do not build (${rc})")
 endif()
 
 execute_process(COMMAND ${WORK}/build/brimlet-register ${WORK}/build/libBrimlet.so RESULT_VARIABLE rc)

@@ -1,10 +1,10 @@
 // The settings store and the program folder, on the real files of a temporary home.
 #include "platform/programfolder.h"
 #include "platform/settings.h"
-#include "platform/wholefile.h"
 #include "tests/support/fifo.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
+#include "wholefile/wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

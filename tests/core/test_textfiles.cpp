@@ -3,11 +3,11 @@
 #include "platform/folderentries.h"
 #include "platform/profile.h"
 #include "platform/textfile.h"
-#include "platform/wholefile.h"
 #include "tests/support/fifo.h"
 #include "tests/support/rawnames.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
+#include "wholefile/wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

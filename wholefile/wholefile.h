@@ -2,8 +2,8 @@
 // Whole files of the user's: read only from regular files, without ever waiting on a pipe or a device,
 // and written so that the file there before is replaced only once every byte of the new one is on disk.
 //
-// The library's own (it writes the component registry with it), so that it builds from this folder and
-// Qt alone; the player builds the same source into its platform layer (platform/wholefile.h).
+// A library of its own below the flat-button library (which writes its component registry with it) and
+// the player's platform layer, which both link it.
 #include <QByteArray>
 #include <QString>
 
