@@ -343,12 +343,12 @@ void Form1::Form_Load()
     nor->setChecked(false);
     CheckRateItem(nor);
     PBX->setVisible(sl->Checked());
-    mp->setFlagMember(1056, true);
+    mp->setFlagMember(MediaPlayer::StartUpFlagOn, true);
     CurrentIndex = 1;
     setFont(List1->font());
     // The start counter stops at its largest value rather than wrapping round.
     SettingsStore::SaveSetting(QStringLiteral("uc"), QString::number(uc < LLONG_MAX ? uc + 1 : uc));
-    mp->setFlagMember(1025, false);
+    mp->setFlagMember(MediaPlayer::StartUpFlagOff, false);
     RefreshRecentMenu();
     SmS();
 

@@ -12,11 +12,11 @@ void Form1::ca_Click()
 {
     if (mp->PlayState() == 2)
         mp->Pause();
-    mp->setDisplaySize(3);
+    mp->setDisplaySize(MediaPlayer::DisplayFullScreen);
     QCoreApplication::processEvents();
     mp->waitForFullScreenPicture(2000);  // let the full-screen picture be painted
     const QPixmap shot = Screen::captureScreen();
-    mp->setDisplaySize(4);
+    mp->setDisplaySize(MediaPlayer::DisplayFit);
     if (!cts->Checked()) {
         Form4& viewer = Form4::instance();
         viewer.setPicture(shot);

@@ -151,7 +151,7 @@ void Form1::ej_Click()
         return;
     }
     moveTray(true, this);
-    mp->setFlagMember(23, false);
+    mp->setFlagMember(MediaPlayer::ItemFlag, false);
     Picture2->update();
 }
 

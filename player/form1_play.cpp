@@ -84,7 +84,7 @@ void Form1::playInMp(const QString& p)
     }
     SF->setMovie(QString());
     mp->setFileName(p);
-    mp->setFlagMember(23, false);
+    mp->setFlagMember(MediaPlayer::ItemFlag, false);
     marquee();
 }
 
@@ -157,9 +157,9 @@ void Form1::Tfs()
 {
     if (fs->Checked()) {
         if (mp->PlayState() != 1)
-            mp->setDisplaySize(3);
+            mp->setDisplaySize(MediaPlayer::DisplayFullScreen);
     } else {
-        mp->setDisplaySize(4);
+        mp->setDisplaySize(MediaPlayer::DisplayFit);
     }
 }
 
@@ -191,7 +191,7 @@ void Form1::st_Click()
     rmf.RA->setSource(QString());
     rmf.RA->DoStop();
     rmf.hide();
-    mp->setFlagMember(23, false);
+    mp->setFlagMember(MediaPlayer::ItemFlag, false);
     Picture2->show();
     Label6->clear();
     PBX->setValue(1);
@@ -201,7 +201,7 @@ void Form1::ma_Click()
 {
     if (!mp->FileName().isEmpty())
         mp->Play();
-    mp->setDisplaySize(3);
+    mp->setDisplaySize(MediaPlayer::DisplayFullScreen);
 }
 
 void Form1::py_Click() { List2->setListIndex(markedIndex); }

@@ -51,11 +51,11 @@ void Form1::Timer1_Timer()
         return;
 
     if (mp->PlayState() == 0)
-        mp->setDisplaySize(2);
+        mp->setDisplaySize(MediaPlayer::DisplayStopped);
 
     RmF& rmf = RmF::instance();
     if (!rmf.RA->Source().isEmpty()) {
-        Label5->setText(QStringLiteral("PellumPlayer\r\nAuthor: ") + mp->GetMediaInfoString(9) +
+        Label5->setText(QStringLiteral("PellumPlayer\r\nAuthor: ") + mp->GetMediaInfoString(MediaPlayer::InfoAuthor) +
                         QStringLiteral("\r\n") + sst(qRound(rmf.RA->GetPosition() / 1000.0)) + QStringLiteral(" / ") +
                         sst(qRound(rmf.RA->GetLength() / 1000.0)));
     }

@@ -33,7 +33,7 @@ void Form1::rm_Click() { Shell::startTextEditor(ProgramFolder::file(QStringLiter
 
 void Form1::web_Click() { Shell::openDocument(QString::fromLatin1(frmAbout::WebAddress)); }
 
-void Form1::h_Click() { mp->ShowDialog(3); }
+void Form1::h_Click() { mp->ShowDialog(MediaPlayer::DialogMenu); }
 
 void Form1::scrs_Click()
 {

@@ -175,7 +175,7 @@ void MediaPlayer::applyDisplaySize()
     if (MpvEngine::nullOutput())
         return;
     const std::optional<bool> video = HasVideo();
-    if (displaySize_ != 3 || fileName_.isEmpty() || video == false)
+    if (displaySize_ != DisplayFullScreen || fileName_.isEmpty() || video == false)
         leaveFullScreen();
     else if (video == true)
         enterFullScreen();
@@ -194,7 +194,7 @@ void MediaPlayer::enterFullScreen()
         auto* layout = new QVBoxLayout(fullScreen_);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), fullScreen_);
-        connect(escape, &QShortcut::activated, this, [this] { setDisplaySize(4); });
+        connect(escape, &QShortcut::activated, this, [this] { setDisplaySize(DisplayFit); });
     }
     if (isFullScreen())
         return;
@@ -224,7 +224,7 @@ void MediaPlayer::waitForFullScreenPicture(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!isFullScreen()) {
             // A clip still opening goes full screen once its tracks show it has a picture.
-            if (displaySize_ != 3 || fileName_.isEmpty() || HasVideo().has_value())
+            if (displaySize_ != DisplayFullScreen || fileName_.isEmpty() || HasVideo().has_value())
                 return;
             EventWait::forMs(5);
             continue;
@@ -329,7 +329,7 @@ void MediaPlayer::Open(const QString& address) { setFileName(address); }
 
 QString MediaPlayer::GetMediaInfoString(int kind) const
 {
-    if (kind != 9)
+    if (kind != InfoAuthor)
         return QString();
     const QString artist = engine_->metadata(QStringLiteral("artist"));
     return artist.isEmpty() ? engine_->metadata(QStringLiteral("author")) : artist;
@@ -360,7 +360,7 @@ QMenu* MediaPlayer::dialogMenu()
 
 void MediaPlayer::ShowDialog(int kind)
 {
-    if (kind == 3)
+    if (kind == DialogMenu)
         dialogMenu()->popup(QCursor::pos());
 }
 
@@ -374,7 +374,7 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
             emit MouseMove(int(m->buttons()), int(m->modifiers() >> 25), int(m->position().x() * 15),
                            int(m->position().y() * 15));
         } else if (event->type() == QEvent::MouseButtonDblClick && isFullScreen()) {
-            setDisplaySize(4);
+            setDisplaySize(DisplayFit);
         }
     }
     return QWidget::eventFilter(watched, event);

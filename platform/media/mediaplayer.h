@@ -35,7 +35,11 @@ public:
     double Duration() const;                 // seconds, 0 when unknown
     double Rate() const;
     void setRate(double rate);
-    int DisplaySize() const;                 // 3 full screen, 4 fit to the control
+    // DisplaySize values.
+    static constexpr int DisplayStopped = 2;     // what the main window sets while nothing plays
+    static constexpr int DisplayFullScreen = 3;
+    static constexpr int DisplayFit = 4;         // fit to the control
+    int DisplaySize() const;
     void setDisplaySize(int size);
     bool isFullScreen() const;               // the video shows over the whole screen
     // Processes events until the full-screen picture is on the screen (for at most `ms` milliseconds):
@@ -57,7 +61,10 @@ public:
     long Bandwidth() const;                  // bits a second while streaming, 0 otherwise
     int BufferingProgress() const;           // 0..100
 
-    // Truth-valued members the windows set without relying on an effect of their own (23, 1025, 1056).
+    // Truth-valued members the windows set without relying on an effect of their own, by their numbers.
+    static constexpr int ItemFlag = 23;             // set false as each item starts and at a stop
+    static constexpr int StartUpFlagOff = 1025;     // set false once at start-up
+    static constexpr int StartUpFlagOn = 1056;      // set true once at start-up
     void setFlagMember(int member, bool value);
     bool flagMember(int member) const;
 
@@ -65,11 +72,13 @@ public:
     void Pause();
     void Stop();
     void Open(const QString& address);
-    QString GetMediaInfoString(int kind) const;  // 9: the clip's author/artist
-    void ShowDialog(int kind);                   // 3: the control's own menu
+    static constexpr int InfoAuthor = 9;         // GetMediaInfoString: the clip's author/artist
+    static constexpr int DialogMenu = 3;         // ShowDialog: the control's own menu
+    QString GetMediaInfoString(int kind) const;
+    void ShowDialog(int kind);
 
     MpvEngine& engine() const;
-    // The control's own menu that ShowDialog(3) pops up.
+    // The control's own menu that ShowDialog(DialogMenu) pops up.
     QMenu* dialogMenu();
 
 signals:
@@ -94,7 +103,7 @@ private:
     QString fileName_;
     QString prepared_;    // the clip Prepare opened, until FileName takes it or something replaces it
     double rate_ = 1.0;
-    int displaySize_ = 4;
+    int displaySize_ = DisplayFit;
     int volume_ = -1;
     bool error_ = false;
     quint64 clipSerial_ = 0;

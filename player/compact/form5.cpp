@@ -103,7 +103,7 @@ void Form5::Form_Resize()
     Twips::place(Label1, QRect(0, 0, w, 240));
     Twips::place(mk, QRect(-30, 240, w + 100, h));
     if (windowState() & Qt::WindowMaximized)
-        mk->setDisplaySize(3);
+        mk->setDisplaySize(MediaPlayer::DisplayFullScreen);
     Twips::place(Command2, QRect(w - 700, 0, 300, 240));
     Twips::place(Command1, QRect(w - 700 + 300 + 20, 0, 300, 240));
     Twips::place(Label3, QRect(w - 1500, 0, 700, 240));
@@ -142,7 +142,7 @@ void Form5::Command2_Click()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
         showNormal();
-        mk->setDisplaySize(4);
+        mk->setDisplaySize(MediaPlayer::DisplayFit);
     } else {
         showMaximized();
     }

@@ -412,7 +412,7 @@ void pellum::Label11_Click()
 void pellum::Label12_Click()
 {
     QPointer<Form5> video = &Form5::instance();
-    video->mk->setFlagMember(23, false);
+    video->mk->setFlagMember(MediaPlayer::ItemFlag, false);
     if (!video->isVisible()) {
         setSizeTwips(video, 1);
         video->show();
@@ -520,7 +520,7 @@ void pellum::TTk_Timer()
         // Back to the normal state without showing a hidden window.
         if (video.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             video.setWindowState(video.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        player.setDisplaySize(4);
+        player.setDisplaySize(MediaPlayer::DisplayFit);
     }
     if (state == 2) {
         video.Label1->setText(QStringLiteral(" PellumPlayer@Dizoz >> ") + SHE::FileNameOf(player.FileName()));
@@ -583,7 +583,7 @@ bool pellum::marqueeText()
     MediaPlayer& player = mk();
     const int run = marqueeRun_;
     const QString file = player.FileName();
-    QString text = stripFolders(file + QLatin1Char(' ') + player.GetMediaInfoString(9));
+    QString text = stripFolders(file + QLatin1Char(' ') + player.GetMediaInfoString(MediaPlayer::InfoAuthor));
     // A newer title took over while the folders were cut, or the file changed.
     if (run != marqueeRun_ || player.FileName() != file)
         return false;
@@ -664,7 +664,7 @@ void pellum::imf()
         player.setFileName(file);
         soh();
         player.setCurrentPosition(main.mp->CurrentPosition());
-        player.setFlagMember(23, false);
+        player.setFlagMember(MediaPlayer::ItemFlag, false);
         player.setVolume(-1);
         main.mp->setFileName(QString());
     }
@@ -682,7 +682,7 @@ void pellum::Label1_Click()
     main.mp->hide();
     hide();
     video.hide();
-    main.mp->setFlagMember(23, false);
+    main.mp->setFlagMember(MediaPlayer::ItemFlag, false);
     // Told where (the window's own move is taken for none when the place has not changed).
     if (main.HandOverPlace && main.windowHandle())
         main.windowHandle()->setPosition(*main.HandOverPlace);
