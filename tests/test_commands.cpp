@@ -688,7 +688,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         f.fss_Click();
-        QTest::qWait(qMax<int>(0, 6000 + scaledMs(1000) - int(t.elapsed())));  // past the fade's six seconds
+        // Past the fade's six seconds: a time the user waits, so it is not scaled.
+        QTest::qWait(qMax<int>(0, 7000 - int(t.elapsed())));
         QCOMPARE(f.List2->items(), (QStringList{"01- a.wav", "02- b.wav"}));
         QCOMPARE(f.List2->ListIndex(), 0);
         QCOMPARE(f.mp->FileName(), a);

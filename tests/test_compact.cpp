@@ -414,7 +414,7 @@ private slots:
             list().List1->setListIndex(bad);
             QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
         }
-        QTest::qWait(scaledMs(300));
+        QVERIFY(waitForTicks(p.TTk, 2));
         QStringList rows;
         for (const QString& r : list().List1->items())
             rows << SHE::FileNameOf(r);
@@ -586,7 +586,7 @@ private slots:
         list().List1->setListIndex(0);
         list().CurrentIndex = 5;
         QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
-        QTest::qWait(scaledMs(300));
+        QVERIFY(waitForTicks(pellum::instance().TTk, 2));  // the status tick has seen the failure
         QCOMPARE(list().List1->items(), paths);
         QCOMPARE(mk().FileName(), paths[0]);
     }

@@ -440,7 +440,7 @@ private slots:
         } else {
             QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         }
-        QTest::qWait(scaledMs(400));  // the status timer drops nothing that is not there
+        QVERIFY(waitForTicks(f.Timer1, 3));  // the status timer drops nothing that is not there
         QCOMPARE(f.List1->items(), paths);
         QCOMPARE(f.List2->items(), shown);
         QCOMPARE(f.mp->PlayState(), plays < 0 ? 0 : 2);
@@ -505,7 +505,7 @@ private slots:
             f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->FileName() == paths[plays] && f.mp->PlayState() == 2; }));
         // The status timer's ticks keep the notice while the next row plays.
-        QTest::qWait(scaledMs(300));
+        QVERIFY(waitForTicks(f.Timer1, 3));
         const QString status = f.Label5->text();
         QVERIFY2(status.startsWith("File not found, passed over:"), qPrintable(status));
         for (const QString& g : gone)
@@ -727,8 +727,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         PlayerFixture::add(f, {clip});
         f.List2->setListIndex(0);
-        QVERIFY(waitFor([&] { return f.mp->PlayState() == 2 && f.mp->HasVideo().has_value(); }));
-        QTest::qWait(scaledMs(150));
+        QVERIFY(waitFor([&] {
+            return f.mp->PlayState() == 2 && f.mp->HasVideo().has_value() && f.mp->Duration() > 0;
+        }));
         f.Timer1_Timer();
         QCOMPARE(f.Picture2->isVisible(), backdrop);
         // What shows in the video area: the backdrop's colour, or the video's black (no picture offscreen).
@@ -824,7 +825,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->RA->Source(), QString());
         QVERIFY(f.PlayerInactive);
-        QTest::qWait(scaledMs(1500));  // a tick of the window's own timer
+        QVERIFY(waitForTicks(window->Timer1, 1));  // a tick of the window's own timer
         f.Timer1_Timer();
         QCOMPARE(f.Label5->text(), f.WelcomeText);
         QCOMPARE(f.List2->items(), (QStringList{"01- long.rm", "02- t0.wav"}));

@@ -189,7 +189,7 @@ private slots:
         r.Command1->click();
         QCOMPARE(f.mp->FileName(), Radio::NodeKey(icrt));
         QVERIFY(waitFor([&] { return f.mp->ErrorFlag(); }));
-        QTest::qWait(scaledMs(400));  // ticks of both windows
+        QVERIFY(waitForTicks(f.Timer1, 2) && waitForTicks(r.Timer1, 2));  // both windows' ticks saw the failure
         QCOMPARE(f.List1->ListCount(), 2);
         QCOMPARE(f.List2->ListCount(), 2);
         QVERIFY(!f.windowTitle().contains("ICRT"));
@@ -235,13 +235,13 @@ private slots:
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: Local"));
         // Another station clicked but not played: the one that plays keeps its name.
         clickNode(r, station(r, "sin", "Perfect 10"));
-        QTest::qWait(scaledMs(250));
+        QVERIFY(waitForTicks(r.Timer1, 2));
         QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> Local"));
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: Local"));
         // The main player plays a row of its list: its title stays, and the radio names nothing.
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2 && f.mp->FileName() == f.List1->List(0); }));
-        QTest::qWait(scaledMs(300));
+        QVERIFY(waitForTicks(r.Timer1, 2));
         QCOMPARE(f.mp->BufferingProgress(), 100);
         QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> ") + f.List1->List(0));
         QCOMPARE(firstLine(r.Label2), QStringLiteral("Now playing: "));

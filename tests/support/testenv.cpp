@@ -144,6 +144,14 @@ bool waitFor(const std::function<bool()>& cond, int ms)
     }
 }
 
+bool waitForTicks(QTimer* timer, int ticks, int ms)
+{
+    int seen = 0;
+    QObject counter;
+    QObject::connect(timer, &QTimer::timeout, &counter, [&seen] { ++seen; });
+    return waitFor([&] { return seen >= ticks; }, ms);
+}
+
 int rerunOnPrivateBus(int argc, char** argv)
 {
     const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));

@@ -4,6 +4,7 @@
 #include "platform/keptvariables.h"
 
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QByteArray>
@@ -56,6 +57,9 @@ inline int scaledMs(int ms) { return ms * timeScale(); }
 // Processes events until `cond` holds or `ms` milliseconds (times timeScale()) have passed; returns
 // whether it held at the last look (it is not asked again once it held).
 bool waitFor(const std::function<bool()>& cond, int ms = 8000);
+// Processes events until `timer` has timed out `ticks` times from now, or `ms` milliseconds (times
+// timeScale()) have passed: for a window's own timer to have had its say. Returns whether it did.
+bool waitForTicks(QTimer* timer, int ticks, int ms = 8000);
 
 // Runs this test program again under dbus-run-session, on a session bus of its own that ends with it, and
 // returns its exit code; -1 when there is no dbus-run-session. The program's QCoreApplication must exist.

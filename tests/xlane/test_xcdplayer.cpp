@@ -145,7 +145,7 @@ private slots:
         QVERIFY2(waitFor([&] { return f.SS->value() >= before + 6; }, 2000), qPrintable(QString::number(f.SS->value())));
         const int moved = f.SS->value();
         // Two ticks later the thumb and the elapsed time stand at or past the wheel's point.
-        XInput::settle(2200);
+        QVERIFY(waitForTicks(f.Timer1, 2));
         QVERIFY2(f.SS->value() >= moved, qPrintable(QString("%1 after the wheel set %2").arg(f.SS->value()).arg(moved)));
         QString pos;
         CdAudio::mciSendString("status song position", &pos);

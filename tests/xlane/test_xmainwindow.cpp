@@ -170,12 +170,11 @@ private slots:
         const QImage rest = drawn(w);
         hover(w);
         XInput::moveTo(centre(w) + QPoint(2, 0));
-        XInput::settle(400);  // a few ticks of the reset timer
+        QVERIFY(waitForTicks(f.Timer2, 3));  // a few ticks of the reset timer
         QVERIFY2(drawn(w) != rest, "the button went dark under the pointer");
         XInput::moveTo(f.Image1->mapToGlobal(QPoint(4, 4)));
         XInput::moveTo(f.Image1->mapToGlobal(QPoint(5, 5)));
-        XInput::settle(300);
-        QVERIFY2(drawn(w) == rest, "the background did not take the highlight back");
+        QVERIFY2(waitFor([&] { return drawn(w) == rest; }, 2000), "the background did not take the highlight back");
     }
 
     // A lit element takes its resting look back when the pointer leaves it by a way that crosses no
@@ -205,8 +204,8 @@ private slots:
 
         if (how == QLatin1String("leave")) {
             XInput::moveTo(outside(&f));
-            XInput::settle(400);
-            QVERIFY2(drawn(w) == rest, "the element stayed lit after the pointer left the window");
+            QVERIFY2(waitFor([&] { return drawn(w) == rest; }, 2000),
+                     "the element stayed lit after the pointer left the window");
         } else if (how == QLatin1String("menu")) {
             XInput::click();
             QVERIFY(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
@@ -215,15 +214,13 @@ private slots:
             XInput::settle(200);
             XInput::key("Escape");
             QVERIFY(waitFor([&] { return !menu->isVisible(); }, 2000));
-            XInput::settle(400);
-            QVERIFY2(drawn(w) == rest, "the label stayed lit after its menu closed");
+            QVERIFY2(waitFor([&] { return drawn(w) == rest; }, 2000), "the label stayed lit after its menu closed");
         } else {
             bool opened = false, restedInDialog = false;
             QTimer::singleShot(300, [&] {
                 Form2& d = Form2::instance();
                 opened = waitFor([&] { return d.isVisible() && QApplication::activeModalWidget(); }, 4000);
-                XInput::settle(400);
-                restedInDialog = drawn(w) == rest;
+                restedInDialog = waitFor([&] { return drawn(w) == rest; }, 2000);
                 d.Command2_Click();
             });
             XInput::click();
