@@ -1035,7 +1035,7 @@ private slots:
             QVERIFY(waitFor([&] { return fx.env->readFile(afore) == expected; }, 4000));
         } else {
             QVERIFY(mk().FileName().isEmpty());
-            QTest::qWait(Module1::ListWriteDelay + scaledMs(500));
+            QTest::qWait(Module1::ListWriteDelay + scaledMs(500));  // past a write that must not come
             QCOMPARE(fx.env->readFile(afore), expected);
         }
         if (way == "Power") {
@@ -1063,7 +1063,7 @@ private slots:
         list().show();
         list().List1->setListIndex(0);
         QVERIFY(waitFor([] { return mk().ErrorFlag(); }));
-        QTest::qWait(Module1::ListWriteDelay + scaledMs(500));
+        QTest::qWait(Module1::ListWriteDelay + scaledMs(500));  // past a write that must not come
         QCOMPARE(list().List1->items(), rows);
         pellum::instance().Label8_Click();
         QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), previous);

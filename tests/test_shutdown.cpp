@@ -414,7 +414,7 @@ private slots:
                  "The play list could not be saved as " + afore() +
                      " (No space left on device).\nThe list saved there before is kept unchanged.");
         PlayerFixture::add(f, {"/m/five.wav"});
-        QTest::qWait(Module1::ListWriteDelay + scaledMs(600));
+        QTest::qWait(Module1::ListWriteDelay + scaledMs(600));  // past the next write: the full disk is told once
         QCOMPARE(told(), 1);
         QCOMPARE(fx.env->readFile(afore()), rows);
 

@@ -154,7 +154,7 @@ private slots:
             QCOMPARE(f.mp->PlayState(), 0);
             return;
         }
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong resume to show: a paused clip must stay paused
         QTRY_COMPARE_WITH_TIMEOUT(f.mp->PlayState(), continueOption ? 2 : 1, 3000);
         // The next capture loads the viewer afresh.
         f.ca_Click();
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown()[0].text == kDone, !desktop.isEmpty());
         QCOMPARE(plasma.scripts.size(), desktop.isEmpty() ? 0 : 1);
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong resume to show: a paused clip must stay paused
         QTRY_COMPARE_WITH_TIMEOUT(f.mp->PlayState(), continueOption ? 2 : 1, 3000);
     }
 

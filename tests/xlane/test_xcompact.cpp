@@ -466,8 +466,7 @@ private slots:
         XInput::moveTo(grip);
         XInput::press();
         const int taken = p.pb->value();
-        XInput::settle(2500);  // the clip plays on by more than two seconds
-        QVERIFY(mk.CurrentPosition() >= taken + 2);
+        QVERIFY(waitFor([&] { return mk.CurrentPosition() >= taken + 2; }, 5000));  // the clip plays on
         QCOMPARE(p.pb->value(), taken);
         QCOMPARE(thumbOf(p.pb), thumbBefore);
 
