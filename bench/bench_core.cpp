@@ -16,6 +16,7 @@
 #include "player/module1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
+#include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>

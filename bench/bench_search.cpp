@@ -6,6 +6,7 @@
 #include "platform/drives/drives.h"
 #include "player/compact/find.h"
 #include "player/loadk.h"
+#include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up time (process start to the main window shown) with no previous list and with a 100 000-row
+# Start-up time (process start to the main window loaded) with no previous list and with a 100 000-row
 # list, and the CPU the idle main window uses in 10 s. Run after a build: bench/startup.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -8,13 +8,21 @@ trap 'rm -rf "$work"' EXIT
 export PELLUM_HOME=$work/home XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mkdir -p "$PELLUM_HOME" "$XDG_CONFIG_HOME"
 
+# A start is through once the main window's load has stored the start counter; the session's end
+# (SIGTERM) then closes the player.
+settings=$XDG_CONFIG_HOME/zozid.ini
 startup() {  # prints the best of five runs, in seconds
   local best=999
   for _ in 1 2 3 4 5; do
-    local t0 t1
+    local t0 t1 started
+    rm -f "$settings"
     t0=$(date +%s.%N)
-    PELLUM_QUIT_WHEN_SHOWN=1 "$build/pellum" >/dev/null 2>&1
+    "$build/pellum" >/dev/null 2>&1 &
+    started=$!
+    until grep -qs '^uc=' "$settings"; do sleep 0.002; done
     t1=$(date +%s.%N)
+    kill -TERM "$started"
+    wait "$started" || true
     best=$(echo "$t1 - $t0" | bc -l | awk -v b="$best" '{ print ($1 < b) ? $1 : b }')
   done
   echo "$best"

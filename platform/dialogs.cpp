@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -12,41 +11,16 @@
 namespace Dialogs {
 namespace {
 
-QList<QVariant>& queue()
+Service* chosen = nullptr;
+
+Service& service()
 {
-    static QList<QVariant> q;
-    return q;
+    static Service desktop;
+    return chosen ? *chosen : desktop;
 }
 
-QList<Shown>& log()
+QString desktopFileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder)
 {
-    static QList<Shown> l;
-    return l;
-}
-
-// Takes the scripted answer of the dialog just asked for, if there is one.
-bool scripted(const Shown& what, QVariant* value)
-{
-    log().append(what);
-    if (!queue().isEmpty()) {
-        *value = queue().takeFirst();
-        return true;
-    }
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        qWarning("Dialogs: no answer scripted for %s \"%s\"; taken as cancelled", qPrintable(what.kind),
-                 qPrintable(what.text.left(60)));
-        *value = QVariant();
-        return true;
-    }
-    return false;
-}
-
-QString fileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder)
-{
-    QVariant v;
-    if (scripted({save ? QStringLiteral("save") : QStringLiteral("open"), filter, QString(), flags, QString()}, &v))
-        return v.toString();
     const QString qf = qtFilter(filter);
     if (save) {
         QFileDialog::Options opts;
@@ -64,18 +38,6 @@ QString fileDialog(bool save, const QString& filter, int flags, QWidget* parent,
         return parts.join(QChar(0));
     }
     return QFileDialog::getOpenFileName(parent, QString(), folder, qf);
-}
-
-QString textBox(const QString& kind, QLineEdit::EchoMode echo, const QString& prompt, const QString& title,
-                const QString& defaultText, QWidget* parent)
-{
-    QVariant v;
-    if (scripted({kind, prompt, title, 0, defaultText}, &v))
-        return v.toString();
-    bool ok = false;
-    const QString caption = title.isEmpty() ? QStringLiteral("PellumPlayer") : title;
-    const QString text = QInputDialog::getText(parent, caption, prompt, echo, defaultText, &ok);
-    return ok ? text : QString();
 }
 
 // The prompt as a table: a row a line, a column for each part between tabs, so that the parts line up.
@@ -117,15 +79,9 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent)
+int Service::msgBox(const QString& prompt, int style, const QString& title, QWidget* parent)
 {
     const int buttons = style & 0x07;
-    QVariant v;
-    if (scripted({QStringLiteral("msgbox"), prompt, title, style, QString()}, &v)) {
-        if (v.isValid())
-            return v.toInt();
-        return buttons == YesNo ? No : (buttons == OKOnly ? OK : Cancel);
-    }
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     if (buttons == OKCancel)
         set = QMessageBox::Ok | QMessageBox::Cancel;
@@ -158,32 +114,46 @@ int MsgBox(const QString& prompt, int style, const QString& title, QWidget* pare
     }
 }
 
+QString Service::textBox(bool password, const QString& prompt, const QString& title, const QString& defaultText,
+                         QWidget* parent)
+{
+    bool ok = false;
+    const QString caption = title.isEmpty() ? QStringLiteral("PellumPlayer") : title;
+    const QLineEdit::EchoMode echo = password ? QLineEdit::Password : QLineEdit::Normal;
+    const QString text = QInputDialog::getText(parent, caption, prompt, echo, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString Service::fileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder)
+{
+    return desktopFileDialog(save, filter, flags, parent, folder);
+}
+
+void setService(Service* service) { chosen = service; }
+
+int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent)
+{
+    return service().msgBox(prompt, style, title, parent);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
-    return textBox(QStringLiteral("input"), QLineEdit::Normal, prompt, title, defaultText, parent);
+    return service().textBox(false, prompt, title, defaultText, parent);
 }
 
 QString PasswordBox(const QString& prompt, const QString& title, QWidget* parent)
 {
-    return textBox(QStringLiteral("password"), QLineEdit::Password, prompt, title, QString(), parent);
+    return service().textBox(true, prompt, title, QString(), parent);
 }
 
 QString ShowOpen(const QString& filter, int flags, QWidget* parent, const QString& folder)
 {
-    return fileDialog(false, filter, flags, parent, folder);
+    return service().fileDialog(false, filter, flags, parent, folder);
 }
 
 QString ShowSave(const QString& filter, int flags, QWidget* parent, const QString& folder)
 {
-    return fileDialog(true, filter, flags, parent, folder);
-}
-
-void answer(const QVariant& value) { queue().append(value); }
-const QList<Shown>& shown() { return log(); }
-void clearScript()
-{
-    queue().clear();
-    log().clear();
+    return service().fileDialog(true, filter, flags, parent, folder);
 }
 
 }  // namespace Dialogs

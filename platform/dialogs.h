@@ -1,11 +1,7 @@
 #pragma once
 // Message box, input box and the open/save file dialogs: one place for every window.
-// Tests answer them by script: a queued answer is taken by the next dialog, which then shows nothing.
-// With no queued answer and no display (offscreen), a dialog answers as if cancelled, so nothing ever
-// waits for a person.
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 class QWidget;
 
@@ -38,18 +34,18 @@ QString ShowSave(const QString& filter, int flags = 0, QWidget* parent = nullptr
 // The "A|*.a;*.b|B|*.*" filter as Qt writes it: "A (*.a *.b);;B (*)".
 QString qtFilter(const QString& filter);
 
-// --- scripting, for tests ---
-struct Shown {
-    QString kind;  // "msgbox", "input", "password", "open", "save"
-    QString text;  // prompt, or the filter of a file dialog
-    QString title;
-    int flags = 0;
-    QString defaultText;  // the text an input box offered
+// What shows the dialogs above: this class, as the desktop's own windows. The suites put in a service of
+// their own, which answers by script.
+class Service {
+public:
+    virtual ~Service() = default;
+    // MsgBox; InputBox and PasswordBox (`password`); ShowOpen and ShowSave (`save`).
+    virtual int msgBox(const QString& prompt, int style, const QString& title, QWidget* parent);
+    virtual QString textBox(bool password, const QString& prompt, const QString& title, const QString& defaultText,
+                            QWidget* parent);
+    virtual QString fileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder);
 };
-// Queue the answer of the next dialog: a Result for a message box, a text for the others.
-void answer(const QVariant& value);
-// Every dialog asked for since the last clearScript(), answered or not.
-const QList<Shown>& shown();
-void clearScript();
+// Every dialog from now on goes to `service`; nullptr brings back this class.
+void setService(Service* service);
 
 }  // namespace Dialogs

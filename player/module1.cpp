@@ -485,9 +485,6 @@ int run(int argc, char** argv)
         qWarning("PellumPlayer: the flat buttons were not registered: %s", qPrintable(unregistered));
     SessionEnd::watch([](const std::function<bool()>& mayAsk) { EndSession(mayAsk); });
     Main(TextFile::pathText(commandLine));
-    // For start-up measurements: leave as soon as the first window has been shown and painted.
-    if (qEnvironmentVariableIsSet("PELLUM_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     const int code = app.exec();
     // What is still kept back (another program held the settings' lock to the end) is written now that
     // no window waits for it; what cannot be is named in the log.

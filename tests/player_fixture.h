@@ -24,6 +24,7 @@
 #include "player/tools/scr1.h"
 #include "player/tools/scrset.h"
 #include "player/tools/shower.h"
+#include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
 #include "Riviviv/brimlet.h"

@@ -5,6 +5,7 @@
 // seen moving; YieldEvents and SwapLongs.
 #include "player/tools/effects.h"
 #include "player/tools/scr1.h"
+#include "tests/support/standins.h"
 #include "ui/picturebox.h"
 
 #include <QApplication>

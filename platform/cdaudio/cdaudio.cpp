@@ -33,16 +33,12 @@ QHash<QString, Session>& aliases()
     return a;
 }
 
-TrayAction& trayAction()
-{
-    static TrayAction t;
-    return t;
-}
+Device* chosen = nullptr;
 
-CommandLog& commandLog()
+Device& inUse()
 {
-    static CommandLog l;
-    return l;
+    static Device drives;
+    return chosen ? *chosen : drives;
 }
 
 // Devices whose tray this device opened and has not closed again.
@@ -81,21 +77,6 @@ bool isBlockDevice(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISBLK(st.st_mode);
-}
-
-bool moveTray(const QString& action, const QString& device)
-{
-    if (trayAction())
-        return trayAction()(action, device);
-    // An image file stands for a disc, not for a drive with a tray.
-    if (!isBlockDevice(device))
-        return false;
-    const QByteArray dev = QFile::encodeName(device);
-    const std::lock_guard lock(cdioLock());
-    if (action == QLatin1String("eject"))
-        return cdio_eject_media_drive(dev.constData()) == DRIVER_OP_SUCCESS;
-    driver_id_t driver = DRIVER_DEVICE;
-    return cdio_close_tray(dev.constData(), &driver) == DRIVER_OP_SUCCESS;
 }
 
 // Reads the disc's table of contents. A tray this device opened holds no disc until it is closed, unless
@@ -346,17 +327,29 @@ void forget(const QString& alias)
 
 }  // namespace
 
-void setTrayActionForTests(TrayAction action) { trayAction() = std::move(action); }
-void setCommandLogForTests(CommandLog log) { commandLog() = std::move(log); }
+bool Device::moveTray(const QString& action, const QString& device)
+{
+    // An image file stands for a disc, not for a drive with a tray.
+    if (!isBlockDevice(device))
+        return false;
+    const QByteArray dev = QFile::encodeName(device);
+    const std::lock_guard lock(cdioLock());
+    if (action == QLatin1String("eject"))
+        return cdio_eject_media_drive(dev.constData()) == DRIVER_OP_SUCCESS;
+    driver_id_t driver = DRIVER_DEVICE;
+    return cdio_close_tray(dev.constData(), &driver) == DRIVER_OP_SUCCESS;
+}
+
+void setDevice(Device* device) { chosen = device; }
+
+int mciSendString(const QString& command, QString* result) { return inUse().send(command, result); }
 
 QString deviceOf(const QString& alias) { return aliases().value(alias.toLower()).device; }
 
 bool hasEngine() { return player().engine != nullptr; }
 
-int mciSendString(const QString& command, QString* result)
+int Device::send(const QString& command, QString* result)
 {
-    if (commandLog())
-        commandLog()(command);
     QString ignored;
     QString& answer = result ? *result : ignored;
     answer.clear();

@@ -27,8 +27,6 @@
 // have no device to act on: nothing happens and nothing is reported beyond the returned error number.
 #include <QString>
 
-#include <functional>
-
 namespace CdAudio {
 
 enum Error {
@@ -51,13 +49,17 @@ QString deviceOf(const QString& alias);
 // Whether the engine that plays discs has been created.
 bool hasEngine();
 
-// Tests: tray movements go to `action` instead of the drive ("eject" or "close", and the device); its
-// result is the drive's answer. An empty function restores the real drive.
-using TrayAction = std::function<bool(const QString& action, const QString& device)>;
-void setTrayActionForTests(TrayAction action);
-
-// Tests: every command string, as it was sent, goes to `log` first. An empty function ends the log.
-using CommandLog = std::function<void(const QString& command)>;
-void setCommandLogForTests(CommandLog log);
+// What carries out the commands: this class, on the drives of the drive table. The suites put in a device
+// of their own, which logs the commands and moves no real tray.
+class Device {
+public:
+    virtual ~Device() = default;
+    // Carries out one command string, as mciSendString.
+    virtual int send(const QString& command, QString* result);
+    // Opens ("eject") or closes ("close") the tray of `device`; whether the drive did.
+    virtual bool moveTray(const QString& action, const QString& device);
+};
+// Every command from now on goes to `device`; nullptr brings back this class.
+void setDevice(Device* device);
 
 }  // namespace CdAudio

@@ -12,10 +12,12 @@
 namespace Shell {
 namespace {
 
-Launcher& testLauncher()
+Launcher* chosen = nullptr;
+
+Launcher& launcher()
 {
-    static Launcher l;
-    return l;
+    static Launcher desktop;
+    return chosen ? *chosen : desktop;
 }
 
 QString find(const QString& name) { return QStandardPaths::findExecutable(name); }
@@ -29,9 +31,7 @@ bool looksLikeAddress(const QString& s)
 
 bool openUrl(const QUrl& url)
 {
-    const bool ok = testLauncher() ? testLauncher()(QString::fromLatin1(kOpenUrl), {url.toString(QUrl::FullyEncoded)})
-                                   : QDesktopServices::openUrl(url);
-    if (ok)
+    if (launcher().openUrl(url))
         return true;
     qWarning("Shell: could not open %s", qPrintable(url.toDisplayString()));
     return false;
@@ -39,12 +39,14 @@ bool openUrl(const QUrl& url)
 
 }  // namespace
 
-void setLauncherForTests(Launcher launcher) { testLauncher() = std::move(launcher); }
+bool Launcher::start(const QString& program, const QStringList& args) { return QProcess::startDetached(program, args); }
+bool Launcher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool Launcher::hasOpener() const { return !find(QStringLiteral("xdg-open")).isEmpty(); }
+void setLauncher(Launcher* launcher) { chosen = launcher; }
 
 bool start(const QString& program, const QStringList& args)
 {
-    const bool ok = testLauncher() ? testLauncher()(program, args) : QProcess::startDetached(program, args);
-    if (ok)
+    if (launcher().start(program, args))
         return true;
     qWarning("Shell: could not start %s", qPrintable(program));
     return false;
@@ -140,9 +142,8 @@ bool openFileManager(const QString& folder, QString* why)
         return fail(QStringLiteral("No folder is chosen to show."));
     if (!TextFile::isFolder(folder))
         return fail(QStringLiteral("The folder ") + folder + QStringLiteral(" is not there."));
-    // The desktop's opener shows a folder in the file manager the user chose (a test's launcher stands in
-    // for the desktop).
-    if (testLauncher() || !find(QStringLiteral("xdg-open")).isEmpty())
+    // The desktop's opener shows a folder in the file manager the user chose.
+    if (launcher().hasOpener())
         return openDocument(folder) ||
                fail(QStringLiteral("The file manager could not be started to show ") + folder + QLatin1Char('.'));
     const QString path = QFileInfo(folder).absoluteFilePath();

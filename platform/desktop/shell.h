@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+class QUrl;
 
 namespace Shell {
 
@@ -29,13 +29,17 @@ bool openFileManager(const QString& folder, QString* why = nullptr);
 // Starts `program` with `args`, detached. Returns whether it started; a failure is logged.
 bool start(const QString& program, const QStringList& args);
 
-// The program name the launcher is given when a document or address is opened through the desktop; the
-// single argument is the URL.
-inline constexpr const char* kOpenUrl = "open-url";
-
-// Tests: every start (and every URL opened) goes to `launcher` instead; an empty function restores the
-// real behaviour.
-using Launcher = std::function<bool(const QString& program, const QStringList& args)>;
-void setLauncherForTests(Launcher launcher);
+// What starts programs and opens addresses for the calls above: this class, through QProcess::startDetached
+// and the desktop's opener (QDesktopServices). The suites put in a launcher of their own.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    virtual bool start(const QString& program, const QStringList& args);
+    virtual bool openUrl(const QUrl& url);
+    // Whether the desktop has an opener for addresses and folders (xdg-open).
+    virtual bool hasOpener() const;
+};
+// Every start and address from now on goes to `launcher`; nullptr brings back this class.
+void setLauncher(Launcher* launcher);
 
 }  // namespace Shell

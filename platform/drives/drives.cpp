@@ -13,11 +13,7 @@ namespace {
 
 constexpr int kSector = 2048;
 
-std::optional<QList<Drive>>& testTable()
-{
-    static std::optional<QList<Drive>> t;
-    return t;
-}
+const Source* chosen = nullptr;
 
 QString withSlash(const QString& folder)
 {
@@ -166,22 +162,20 @@ QChar letterOf(const QString& root)
 
 }  // namespace
 
+QList<Drive> Source::drives() const { return systemTable(); }
+
+void setSource(const Source* source) { chosen = source; }
+
 QList<Drive> table()
 {
-    if (testTable())
-        return *testTable();
-    return systemTable();
-}
-
-void setTableForTests(std::optional<QList<Drive>> drives)
-{
-    if (drives) {
-        for (Drive& d : *drives) {
-            d.letter = d.letter.toUpper();
-            d.root = withSlash(d.root);
-        }
+    if (!chosen)
+        return systemTable();
+    QList<Drive> drives = chosen->drives();
+    for (Drive& d : drives) {
+        d.letter = d.letter.toUpper();
+        d.root = withSlash(d.root);
     }
-    testTable() = std::move(drives);
+    return drives;
 }
 
 std::optional<Drive> find(const QString& root)

@@ -4,7 +4,6 @@
 //
 // By default C: is the user's home folder, then D:, E:, ... the mounted removable and optical volumes in
 // mount order, then the optical drives that hold no mounted disc (no root folder, like an empty tray).
-// Tests set a table of their own: an optical "drive" is then a folder and the image file of its disc.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,9 +25,16 @@ struct Drive {
 // The drives in letter order.
 QList<Drive> table();
 
-// Tests: the table to use instead of the system's (letters are taken as given, roots get their trailing
-// "/"); std::nullopt goes back to the system's.
-void setTableForTests(std::optional<QList<Drive>> drives);
+// Where the table comes from: this class reads the system's, as above. The suites put in a source of their
+// own, whose optical "drive" is a folder and the image file of its disc. A source may give letters in
+// either case and roots without their trailing "/": table() gives them upper case and with it.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual QList<Drive> drives() const;
+};
+// The table from now on comes from `source`; nullptr brings back this class.
+void setSource(const Source* source);
 
 // The drive a text names: a letter root ("D:\", "d:", "D:/", "D") or a drive's root folder (with or
 // without its trailing "/").

@@ -21,12 +21,7 @@ namespace {
 constexpr qint64 kFrameMs = 16;
 constexpr int kStepsPerClockLook = 16;
 
-std::function<void(qint64)>& stepWatcher()
-{
-    static std::function<void(qint64)> watcher;
-    return watcher;
-}
-qint64 plannedSteps = 0;
+Onlooker* onlooker = nullptr;
 
 // Thrown to leave the routine: the pictures went away, or they are too small for the effect.
 struct StopSignal {};
@@ -154,7 +149,8 @@ public:
     // draws nothing) run at the machine's speed.
     void plan(qint64 steps)
     {
-        plannedSteps = count_ + steps;
+        if (onlooker)
+            onlooker->planned(count_ + steps);
         planned_ = steps;
         base_ = count_;
         if (!shown_ || steps <= 0)
@@ -174,9 +170,9 @@ public:
     // The start of a step.
     void step()
     {
-        if (stepWatcher()) {
+        if (onlooker) {
             turnBack();
-            stepWatcher()(count_);
+            onlooker->step(count_);
             checkAlive();
         }
         if (++count_ < nextLook_)
@@ -321,7 +317,8 @@ EffectEnd run(PictureBox& dest, PictureBox& src, Body body, Run::Lines lines = R
 {
     QPointer<PictureBox> shown(&dest);
     EffectEnd end = EffectEnd::Done;
-    plannedSteps = 0;
+    if (onlooker)
+        onlooker->planned(0);
     try {
         Run r(dest, src, lines);
         body(r);
@@ -666,7 +663,6 @@ void YieldEvents(int n)
 
 void SwapLongs(qint32& a, qint32& b) { std::swap(a, b); }
 
-void setStepWatcherForTests(std::function<void(qint64 step)> watcher) { stepWatcher() = std::move(watcher); }
-qint64 plannedStepsForTests() { return plannedSteps; }
+void setOnlooker(Onlooker* o) { onlooker = o; }
 
 }  // namespace SHE

@@ -15,7 +15,6 @@
 // at the machine's speed and handles events once a frame. A variant outside a routine's range does
 // nothing beyond the sizing.
 #include <QtGlobal>
-#include <functional>
 
 class PictureBox;
 
@@ -59,10 +58,17 @@ void YieldEvents(int n);
 // Exchanges a and b.
 void SwapLongs(qint32& a, qint32& b);
 
-// Tests: called at the start of every step of every effect, with the step's number (0 for the first);
-// an empty function takes it away.
-void setStepWatcherForTests(std::function<void(qint64 step)> watcher);
-// Tests: how many steps the last effect counted on before its first step (0 when it made none).
-qint64 plannedStepsForTests();
+// What looks on at the effects, step by step: no one, unless the suites put in an onlooker of their own.
+class Onlooker {
+public:
+    virtual ~Onlooker() = default;
+    // How many steps the effect counts on before its first step: 0 as it starts, then at each count.
+    virtual void planned(qint64 steps) = 0;
+    // At the start of every step, with its number (0 for the first). It may handle events, even take the
+    // pictures away: the effect then stops.
+    virtual void step(qint64 number) = 0;
+};
+// Every effect from now on is looked on by `onlooker`; nullptr: by no one.
+void setOnlooker(Onlooker* onlooker);
 
 }  // namespace SHE

@@ -1,5 +1,7 @@
-// The dialogs service: scripted answers, the offscreen fallback, and the filter translation.
+// The dialogs service with the suites' scripted stand-in put in: scripted answers, the offscreen fallback,
+// and the filter translation.
 #include "platform/dialogs.h"
+#include "tests/support/standins.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,6 +1,7 @@
 // The shell stand-in: which program would be started with which arguments (the desktop programs are
 // fake executables on a test PATH), and one real start with an awkward file name.
 #include "platform/desktop/shell.h"
+#include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>

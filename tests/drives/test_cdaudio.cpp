@@ -3,6 +3,7 @@
 #include "platform/cdaudio/cdaudio.h"
 #include "platform/drives/drives.h"
 #include "tests/support/cdimage.h"
+#include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
 #include <QTemporaryDir>

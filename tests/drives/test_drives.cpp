@@ -3,6 +3,7 @@
 #include "platform/drives/drives.h"
 #include "tests/drives/isoimage.h"
 #include "tests/support/cdimage.h"
+#include "tests/support/standins.h"
 
 #include <QDir>
 #include <QTemporaryDir>

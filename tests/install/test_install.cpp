@@ -17,6 +17,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 // The environment of a user whose home and config folder lie below `root`.
@@ -242,12 +244,12 @@ private slots:
             QVERIFY(ComponentRegistryFile::put(e, nullptr, registry));
         }
         qputenv("XDG_RUNTIME_DIR", env.runtime().toUtf8());
-        qputenv("PELLUM_QUIT_WHEN_SHOWN", "1");
         PlayerProcess player;
         QVERIFY(player.start(prefix_ + QStringLiteral("/" INSTALL_BINDIR "/pellum"), {}));
-        const bool ended = player.waitEnded(scaledMs(30000));
-        qunsetenv("PELLUM_QUIT_WHEN_SHOWN");
-        QVERIFY(ended);
+        // Past the main window's load once the start counter is stored; the session's end then closes it.
+        QVERIFY(waitFor([&] { return env.readFile(env.settingsFile()).contains("uc=1"); }, 30000));
+        player.signal(SIGTERM);
+        QVERIFY(player.waitEnded(10000));
         QCOMPARE(player.exitCode(), 0);
         const auto entry = ComponentRegistryFile::find(QStringLiteral("Brimlet.FlatButton"), registry);
         QVERIFY(entry);

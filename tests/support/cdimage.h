@@ -3,6 +3,7 @@
 // a frame of 1/75 second) and a CUE sheet naming its tracks. Silence is written as a sparse file, so a
 // track may start minutes into the disc at no cost; `tone` writes a 440 Hz tone instead.
 #include "platform/drives/drives.h"
+#include "tests/support/standins.h"
 
 #include <QDir>
 #include <QFile>
