@@ -15,6 +15,11 @@
 #include <ctime>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 double processCpuSeconds()
@@ -580,6 +585,55 @@ private slots:
         QTest::qWait(scaledMs(400));  // the status timer's next ticks tell it no more
         QCOMPARE(told(), 1);
         QCOMPARE(f.List1->items(), paths);
+    }
+
+    // A row that names a folder, a pipe, a socket or a device is passed over and kept as a missing file
+    // is, and named in the status text; the next row plays, and nothing of the folder does.
+    void rowsOfWhatIsNoFileArePassedOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"folder", "root", "pipe", "socket", "device"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void rowsOfWhatIsNoFileArePassedOver()
+    {
+        QFETCH(QString, kind);
+        Form1& f = fx.fresh();
+        f.show();
+        QString odd;
+        int socketFd = -1;
+        if (kind == "folder") {
+            odd = fx.env->path("album.wav");
+            writeWav(odd + "/inside.wav", 0.3);
+        } else if (kind == "root") {
+            odd = QStringLiteral("/");
+        } else if (kind == "pipe") {
+            odd = fx.env->path("pipe.wav");
+            QVERIFY(::mkfifo(QFile::encodeName(odd).constData(), 0600) == 0);
+        } else if (kind == "socket") {
+            odd = fx.env->path("sock.wav");
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray bytes = QFile::encodeName(odd);
+            QVERIFY(size_t(bytes.size()) < sizeof(addr.sun_path));
+            memcpy(addr.sun_path, bytes.constData(), size_t(bytes.size()));
+            QVERIFY(::bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0);
+        } else {
+            odd = QStringLiteral("/dev/null");
+        }
+        const QStringList paths{odd, writeWav(fx.env->path("next.wav"), 5.0)};
+        PlayerFixture::add(f, paths);
+        f.List2->setListIndex(0);
+        QVERIFY(waitFor([&] { return f.mp->FileName() == paths[1] && f.mp->PlayState() == 2; }));
+        QVERIFY(waitFor([&] { return f.Label5->text() == "File not found, passed over:\r\n" + odd; }));
+        QTest::qWait(scaledMs(300));  // the status timer drops nothing
+        if (socketFd >= 0)
+            ::close(socketFd);
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.mp->FileName(), paths[1]);
+        f.exitc_Click();
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (paths.join("\r\n") + "\r\n").toUtf8());
     }
 
     // The drive comes back: rows passed over as missing play once their folder is there again, and the

@@ -17,6 +17,7 @@
 #include <utility>
 #include <thread>
 #include <mpv/client.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -213,6 +214,20 @@ private:
     mpv_handle* handle_ = nullptr;
 };
 
+// Whether the entry `name` (as mpv has it: a path or a file:// address, in the file system's bytes) names
+// something that is there and is no file: a folder, which mpv would walk as a play list of everything
+// below it, or a pipe, a socket or a device, which it would read and wait on.
+bool namesNoFile(const QByteArray& name)
+{
+    QByteArray path = name;
+    if (path.startsWith("file://"))
+        path = QByteArray::fromPercentEncoding(path.mid(7));
+    if (!path.startsWith('/'))
+        return false;
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // Answers mpv's question before each entry opens, on a thread of its own so that an entry never waits
 // for a busy window: an entry mpv must not open gets no name at all, which fails like a missing file.
 // An audio disc opens through libcdio, which this program also reads discs with: the library is held from
@@ -233,9 +248,10 @@ void checkEntries(mpv_handle* h)
             continue;
         char* name = mpv_get_property_string(h, "stream-open-filename");
         const bool named = name != nullptr;
-        const QString entry = QString::fromUtf8(name);
+        const QByteArray bytes(name);
+        const QString entry = QString::fromUtf8(bytes);
         mpv_free(name);
-        if (named && !MediaAddress::engineMayOpen(entry))
+        if (named && (!MediaAddress::engineMayOpen(entry) || namesNoFile(bytes)))
             mpv_set_property_string(h, "stream-open-filename", "");
         else if (entry.startsWith(QLatin1String("cdda:"), Qt::CaseInsensitive) && !disc.owns_lock())
             disc.lock();

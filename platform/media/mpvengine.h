@@ -57,7 +57,8 @@ public:
     // Loads `url` in place of what is loaded and plays it (or holds it paused at its first frame); the new
     // entry's id is tracked so that events of the replaced entry are told apart. A play list (.m3u, .pls)
     // plays its entries in turn as one clip: it ends once, after its last entry. A name the engine must
-    // not open (MediaAddress) fails as an unplayable file does.
+    // not open (MediaAddress), or a local name of what is no file (a folder, a pipe, a socket, a
+    // device), fails as an unplayable file does: the engine never walks a folder as a list of its own.
     // Without an engine nothing is loaded and nothing ends (see problem()).
     void load(const QString& url, bool paused = false);
     void stop();
