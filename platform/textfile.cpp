@@ -475,6 +475,15 @@ bool isFolder(const QString& path)
     return resolve(path, true, &bytes, &st) && S_ISDIR(st.st_mode);
 }
 
+Kind kindOf(const QString& path)
+{
+    QByteArray bytes;
+    struct stat st;
+    if (!resolve(path, true, &bytes, &st))
+        return Kind::None;
+    return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
 qint64 fileSize(const QString& path)
 {
     QByteArray bytes;

@@ -84,6 +84,9 @@ QByteArray nativePath(const QString& path);
 // The file system's answers about `path`, by the rule of nativePath (each looks the name up once).
 bool exists(const QString& path);      // a file or folder (a link counts when it leads to one)
 bool isFolder(const QString& path);    // a folder, or a link to one
+// What `path` names, in one look (a link counts as what it leads to).
+enum class Kind { None, File, Folder, Other };  // Other: a pipe, a socket or a device
+Kind kindOf(const QString& path);
 qint64 fileSize(const QString& path);  // the size of a file (or of a link's file), -1 for no file
 bool remove(const QString& path);      // deletes the file; false when it cannot
 // Opens `file` for reading on the file `path` names. Its name is `path` when QFile could open it so; a file

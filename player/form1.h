@@ -275,8 +275,16 @@ private:
     void playListRow(int row);
     bool passedOver(int row);  // the advance skips the row: it has played, or its file is missing (told)
     bool passOverMissing(int row);
+    void passOver(int row, const QString& why);
+    void nextRound();
+    // How many rows were passed over since a clip last opened or the playing ended.
+    int passedOverRun_ = 0;
+    // The clip serial of the address opened on its own that was told it could not be opened.
+    quint64 toldUnopened_ = 0;
     // Whether the row's file is missing; a missing one is named in the status text as passed over.
     bool missingPassedOver(int row);
+    // Names `path` in the status text of the files passed over of late.
+    void notePassedOver(const QString& path);
     // The files passed over of late (each once), the first few by name, and since when the status text
     // tells them; whether the text is already due to be shown.
     QSet<QString> passedOverSeen_;

@@ -218,6 +218,12 @@ bool Form1::missingPassedOver(int row)
     const QString path = List1->List(row);
     if (!missingFiles_(path))
         return false;
+    notePassedOver(path);
+    return true;
+}
+
+void Form1::notePassedOver(const QString& path)
+{
     // Files passed over in one stretch are told together, each once. A road may pass over every row of a
     // long list, so each row costs the same whatever came before it: the status text is shown once the
     // road is done, from the event loop.
@@ -243,7 +249,6 @@ bool Form1::missingPassedOver(int row)
             },
             Qt::QueuedConnection);
     }
-    return true;
 }
 
 QString Form1::passedOverText() const

@@ -130,6 +130,9 @@ void Form1::mp_StateChanged()
 {
     if (mp->FileName().isEmpty())
         return;
+    // The clip opened (its tracks are known): the rows passed over before it are a new stretch.
+    if (mp->HasVideo().has_value())
+        passedOverRun_ = 0;
     // The clip is still opening when the play step shows it: the range follows once the duration is known.
     SeekBarRange();
     // Once the tracks are known, the clip's own media decides over marquee's rule of names: a clip of sound

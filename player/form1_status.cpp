@@ -1,6 +1,7 @@
 // The status timer, the activity picture and the advance at the end of an item.
 #include "player/form1.h"
 
+#include "platform/dialogs.h"
 #include "platform/eventwait.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
@@ -64,15 +65,31 @@ void Form1::Timer1_Timer()
 bool Form1::dropFailedClip(bool fromMp)
 {
     const int selected = List2->ListIndex();
-    if ((fromMp && PlayerInactive) || !isVisible() || selected < 0)
+    if ((fromMp && PlayerInactive) || !isVisible())
         return false;
-    // A clip opened from elsewhere (an address, a radio station) is no row of the list.
-    if (fromMp && mp->FileName() != List1->List(selected))
+    // A clip opened from elsewhere (an address, a radio station) is no row of the list: an address
+    // opened on its own is told once that it could not be opened.
+    if (fromMp && (selected < 0 || mp->FileName() != List1->List(selected))) {
+        if (SHE::IsAddress(mp->FileName()) && toldUnopened_ != mp->clipSerial()) {
+            toldUnopened_ = mp->clipSerial();
+            Dialogs::MsgBox(QStringLiteral("Could not be opened: ") + mp->FileName(), Dialogs::OKOnly,
+                            QStringLiteral("PellumPlayer"), this);
+        }
+        return false;
+    }
+    if (selected < 0)
         return false;
     // Only a file that is there but cannot be played is dropped; one that went away while it played
     // (its drive unplugged) is passed over and kept.
     if (passOverMissing(selected))
         return false;
+    // An address that cannot be reached now (the network is down, its server is away) is no bad file:
+    // it is passed over and kept, as a missing file is, for the day it can be reached again.
+    if (SHE::IsAddress(List1->List(selected))) {
+        notePassedOver(List1->List(selected));
+        passOver(selected, QStringLiteral("Could not be opened: "));
+        return false;
+    }
     if (selected == List1->ListCount() - 1) {
         List1->RemoveItem(selected);
         List2->RemoveItem(selected);
@@ -90,24 +107,34 @@ bool Form1::dropFailedClip(bool fromMp)
 
 // A row whose file is not there (an unplugged drive, an unmounted share) is passed over rather than
 // dropped: it keeps its place and its text in both lists, so the saved list keeps the path for the day
-// the drive comes back. The title and the now-playing line say which file was not found, and the
-// advance goes on to the next row whose file is there, wrapping to the top only with RepeatAll (with
-// shuffle, a draw). A row that names a list file on such a drive is passed over and kept the same way.
-// One pass at most: a list with nothing playable stops, also with RepeatAll. Returns false, doing
-// nothing, when the row's file is there (or the row is an address).
+// the drive comes back. A row that names a list file on such a drive is passed over and kept the same
+// way. Returns false, doing nothing, when the row's file is there (or the row is an address).
 bool Form1::passOverMissing(int row)
 {
-    const QString path = List1->List(row);
     if (!missingPassedOver(row))
         return false;
-    const QString notice = QStringLiteral("File not found: ") + path;
+    passOver(row, QStringLiteral("File not found: "));
+    return true;
+}
+
+// The advance past a row passed over (its file missing, its address out of reach): the title and the
+// now-playing line say which row it was, and the advance goes on to the next row whose file is there,
+// wrapping to the top only with RepeatAll (with shuffle, a draw). Once as many rows have been passed
+// over as the list holds with nothing opened in between, nothing is playable: the playing ends, also
+// with RepeatAll, rather than go round again.
+void Form1::passOver(int row, const QString& why)
+{
+    const QString notice = why + List1->List(row);
     const int n = List2->ListCount();
     int next = -1;
-    if (shu->Checked()) {
+    ++passedOverRun_;
+    if (passedOverRun_ >= n) {
+        // Every row had its turn.
+    } else if (shu->Checked()) {
         ShuffleNext();  // draws no missing row
         next = List2->ListIndex() != row ? List2->ListIndex() : -1;
     } else {
-        for (int i = row + 1; next < 0; ++i) {
+        for (int i = row + 1; next < 0 && passedOverRun_ < n; ++i) {
             if (i >= n) {
                 if (!en->Checked())
                     break;
@@ -117,18 +144,20 @@ bool Form1::passOverMissing(int row)
                 break;
             if (!missingPassedOver(i))
                 next = i;
+            else
+                ++passedOverRun_;
         }
         if (next >= 0)
             List2->setListIndex(next);
     }
     if (next < 0) {
         // Nothing to play: whatever played stops, and the notice stays where the title was.
+        passedOverRun_ = 0;
         st_Click();
         CurrentIndex = row;
         setWindowTitle(QStringLiteral("PellumPlayer >> ") + notice);
         Label4->setText(notice);
     }
-    return true;
 }
 
 void Form1::Timer3_Timer()
@@ -144,6 +173,7 @@ void Form1::Timer3_Timer()
 
 void Form1::mp_EndOfStream(long)
 {
+    passedOverRun_ = 0;  // a row played to its end
     if (List1->List(CurrentIndex) == mp->FileName() && CurrentIndex >= 0 && CurrentIndex < List2->ListCount())
         List2->setList(CurrentIndex, QStringLiteral("#") + List2->List(CurrentIndex));
     ++CurrentIndex;
@@ -156,20 +186,31 @@ void Form1::mp_EndOfStream(long)
     // Rows whose file is missing count as not there: the row that ended may still be the last one.
     while (CurrentIndex >= 0 && CurrentIndex < List2->ListCount() && missingPassedOver(CurrentIndex))
         ++CurrentIndex;
-    if (CurrentIndex == List2->ListCount()) {
-        if (en->Checked()) {
-            REL();
-            CurrentIndex = 0;
-            if (List2->ListCount() > 0)
-                List2->setListIndex(0);
-            marquee();
+    if (CurrentIndex != List2->ListCount()) {
+        while (CurrentIndex < List2->ListCount() && passedOver(CurrentIndex))
+            ++CurrentIndex;
+        if (CurrentIndex >= 0 && CurrentIndex < List2->ListCount()) {
+            List2->setListIndex(CurrentIndex);
+            return;
         }
-        return;
     }
-    while (CurrentIndex < List2->ListCount() && passedOver(CurrentIndex))
-        ++CurrentIndex;
-    if (CurrentIndex >= 0 && CurrentIndex < List2->ListCount())
-        List2->setListIndex(CurrentIndex);
+    // No row after the finished one is still to play: with RepeatAll the next round starts.
+    if (en->Checked())
+        nextRound();
+}
+
+// RepeatAll's next round in order: the played marks go, as a full rebuild of the rows drops them, and
+// row 0 plays (or the first row after it whose file is there). A round in which no row can be played
+// ends the playing (see passOver), so a list of missing files or unreachable addresses is not gone
+// round for ever.
+void Form1::nextRound()
+{
+    List2->Clear();
+    REL();
+    CurrentIndex = 0;
+    if (List2->ListCount() > 0)
+        List2->setListIndex(0);
+    marquee();
 }
 
 void Form1::wait(double delay) { EventWait::forMs(int(std::ceil(delay * 1000.0))); }

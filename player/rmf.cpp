@@ -1,5 +1,6 @@
 #include "player/rmf.h"
 
+#include "platform/dialogs.h"
 #include "platform/media/realaudio.h"
 #include "player/form1.h"
 
@@ -84,11 +85,18 @@ void RmF::resizeEvent(QResizeEvent* e)
 void RmF::Timer1_Timer()
 {
     if (!RA->Source().isEmpty() && RA->ErrorFlag()) {
-        // The clip cannot be played: its row goes as a clip the media player fails on.
+        // The clip cannot be played: its row goes as a clip the media player fails on. An address opened
+        // on its own is no row: the user is told that it could not be opened.
+        const QString source = RA->Source();
         RA->DoStop();
         RA->setSource(QString());
         hide();
-        Form1::instance().dropFailedClip(false);
+        Form1& f = Form1::instance();
+        if (source == f.List1->List(f.List2->ListIndex()))
+            f.dropFailedClip(false);
+        else
+            Dialogs::MsgBox(QStringLiteral("Could not be opened: ") + source, Dialogs::OKOnly,
+                            QStringLiteral("PellumPlayer"), &f);
         return;
     }
     // A clip whose length is not known yet reads 0 for both: that is not its end.

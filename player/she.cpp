@@ -39,7 +39,7 @@ bool MissingFiles::operator()(const QString& path)
     // is named with a NUL.
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     if (cut <= 0)
-        return !TextFile::exists(path);
+        return TextFile::kindOf(path) != TextFile::Kind::File;
     // Rows of one folder mostly come together: the last folder is known without a look in the table.
     const QStringView folder = QStringView(path).first(cut);
     if (folder != lastFolder_) {
@@ -49,8 +49,13 @@ bool MissingFiles::operator()(const QString& path)
     }
     if (lastGone_)
         return true;
-    if (TextFile::exists(path))
+    // One look tells a file from what is no file to play (a folder, a pipe, a socket, a device), which
+    // counts as missing: the engine would walk a folder as a list or wait on a pipe for ever.
+    const TextFile::Kind kind = TextFile::kindOf(path);
+    if (kind == TextFile::Kind::File)
         return false;
+    if (kind != TextFile::Kind::None)
+        return true;
     // A missing file: is its folder gone too? Asked once a folder.
     if (!folders_.contains(lastFolder_)) {
         lastGone_ = !TextFile::isFolder(lastFolder_);

@@ -23,7 +23,9 @@ QString FileNameOf(const QString& path);
 bool IsAddress(const QString& text);
 
 // Whether a play-list path names a local file that is not there (an unplugged drive, an unmounted
-// share). The empty text and addresses are never missing: nothing is asked of the file system for them.
+// share), or names what is no file to play (a folder, a pipe, a socket, a device), which is passed over
+// as a missing file is. The empty text and addresses are never missing: nothing is asked of the file
+// system for them.
 bool IsMissingFile(const QString& path);
 
 // IsMissingFile for the rows of a walk over a list, one after another: the rows that follow a row of a

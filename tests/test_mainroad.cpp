@@ -15,6 +15,11 @@
 #include <ctime>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 double processCpuSeconds()
@@ -311,18 +316,55 @@ private slots:
         QCOMPARE(f.List2->ListIndex(), 2);
     }
 
-    void repeatAllReplaysMarkedRowThenStops()
+    // RepeatAll goes round and round: once the last row has ended, the played marks go and row 0 plays,
+    // the rows after it in turn, and so on.
+    void repeatAllPlaysRoundAfterRound()
     {
         Form1& f = fx.fresh();
         f.en_Click();
-        PlayerFixture::add(f, wavs(3));
+        const QStringList paths = wavs(3);
+        PlayerFixture::add(f, paths);
+        // What each end leaves, after the window's advance: the file that plays next, and the rows.
+        QStringList next, rowsAtEnds;
+        QObject::connect(f.mp, &MediaPlayer::EndOfStream, &f, [&] {
+            next << f.mp->FileName();
+            rowsAtEnds << f.List2->items().join(QLatin1Char('|'));
+        });
         f.List2->setListIndex(0);
-        // After row 2 ends, row 0 plays again although marked; when it ends it carries two marks and the
-        // skip over the marked rows runs past the end.
-        QVERIFY(waitFor([&] { return f.List2->List(0).startsWith("##"); }, 12000));
-        QTest::qWait(scaledMs(400));
-        QCOMPARE(f.List2->items(), (QStringList{"##01- t0.wav", "#02- t1.wav", "#03- t2.wav"}));
+        QVERIFY(waitFor([&] { return next.size() >= 8; }, 20000));
+        f.st_Click();
+        QCOMPARE(next.mid(0, 8), (QStringList{paths[1], paths[2], paths[0], paths[1], paths[2], paths[0], paths[1],
+                                              paths[2]}));
+        // Each round starts with no marks: a row is never marked twice.
+        for (const QString& rows : rowsAtEnds)
+            QVERIFY2(!rows.contains("##"), qPrintable(rows));
+        QCOMPARE(rowsAtEnds[1], QStringLiteral("#01- t0.wav|#02- t1.wav|03- t2.wav"));
+        QCOMPARE(rowsAtEnds[2], QStringLiteral("01- t0.wav|02- t1.wav|03- t2.wav"));
+        QCOMPARE(rowsAtEnds[5], QStringLiteral("01- t0.wav|02- t1.wav|03- t2.wav"));
+    }
+
+    // A round in which no row can be played ends the playing: the files went away while the last row
+    // of the first round played.
+    void repeatAllEndsARoundWithNothingToPlay()
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        f.en_Click();
+        const QStringList paths{writeWav(fx.env->path("t0.wav"), 0.3), writeWav(fx.env->path("t1.wav"), 0.3),
+                                writeWav(fx.env->path("t2.wav"), 2.0)};
+        PlayerFixture::add(f, paths);
+        QSignalSpy ends(f.mp, &MediaPlayer::EndOfStream);
+        f.List2->setListIndex(0);
+        QVERIFY(waitFor([&] { return f.mp->FileName() == paths[2] && f.mp->CurrentPosition() > 0.2; }, 10000));
+        for (const QString& p : paths)
+            QVERIFY(QFile::remove(p));
+        QVERIFY(waitFor([&] { return f.windowTitle() == "PellumPlayer >> File not found: " + paths[0]; }, 5000));
+        QCOMPARE(ends.count(), 3);
         QCOMPARE(f.mp->PlayState(), 0);
+        QCOMPARE(f.mp->FileName(), QString());
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.List2->items(), (QStringList{"01- t0.wav", "02- t1.wav", "03- t2.wav"}));
+        QVERIFY(waitFor([&] { return f.Label5->text().startsWith("File not found, passed over:\r\n" + paths[0]); }));
     }
 
     void markedRowsAreSkipped()
@@ -433,10 +475,10 @@ private slots:
             QCOMPARE(f.Label4->text(), notice);
             QCOMPARE(f.windowTitle(), "PellumPlayer >> " + notice);
         } else if (rows[plays] == "url") {
-            // An address that fails is a clip that cannot be played: it is dropped and the next row plays.
-            QVERIFY(waitFor([&] { return f.List1->ListCount() == 2 && f.mp->FileName() == paths[2]; }));
-            QCOMPARE(f.List1->items(), (QStringList{paths[0], paths[2]}));
-            return;
+            // An address that cannot be reached is passed over and kept, and the next row plays.
+            QVERIFY(waitFor([&] { return f.mp->FileName() == paths[2] && f.mp->PlayState() == 2; }));
+            QVERIFY2(f.Label5->text().contains(paths[1]), qPrintable(f.Label5->text()));
+            plays = 2;
         } else {
             QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         }
@@ -445,6 +487,151 @@ private slots:
         QCOMPARE(f.List2->items(), shown);
         QCOMPARE(f.mp->PlayState(), plays < 0 ? 0 : 2);
         // The saved list keeps every path.
+        f.exitc_Click();
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (paths.join("\r\n") + "\r\n").toUtf8());
+    }
+
+    // An address that cannot be reached now (nothing answers at port 1) is passed over and kept, as a
+    // missing file is, and named in the status text; a round of nothing but such addresses ends the
+    // playing, also with RepeatAll, and the list saved at Exit keeps every row.
+    void unreachableAddressesAreKept_data()
+    {
+        QTest::addColumn<QStringList>("rows");  // "ok" a WAV file, "dead" an address that cannot be reached
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("options");   // "en" RepeatAll, "shu" shuffle
+        QTest::addColumn<int>("plays");         // the row that plays in the end, -1 for none
+        QTest::newRow("between two files") << QStringList{"ok", "dead", "ok"} << 1 << "" << 2;
+        QTest::newRow("the last row, RepeatAll") << QStringList{"ok", "dead"} << 1 << "en" << 0;
+        QTest::newRow("the last row") << QStringList{"ok", "dead"} << 1 << "" << -1;
+        QTest::newRow("four addresses, RepeatAll") << QStringList{"dead", "dead", "dead", "dead"} << 0 << "en" << -1;
+        QTest::newRow("four addresses, shuffle and RepeatAll")
+            << QStringList{"dead", "dead", "dead", "dead"} << 2 << "en shu" << -1;
+    }
+    void unreachableAddressesAreKept()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, clicked);
+        QFETCH(QString, options);
+        QFETCH(int, plays);
+        Form1& f = fx.fresh();
+        f.show();
+        if (options.contains("en"))
+            f.en_Click();
+        if (options.contains("shu"))
+            f.shu_Click();
+        QStringList paths, dead;
+        for (int i = 0; i < rows.size(); ++i) {
+            paths << (rows[i] == "ok" ? writeWav(fx.env->path(QStringLiteral("r%1.wav").arg(i)), 5.0)
+                                      : QStringLiteral("http://127.0.0.1:1/radio%1.mp3").arg(i));
+            if (rows[i] == "dead")
+                dead << paths.last();
+        }
+        PlayerFixture::add(f, paths);
+        const QStringList shown = f.List2->items();
+        f.List2->setListIndex(clicked);
+        if (plays >= 0) {
+            QVERIFY(waitFor([&] { return f.mp->FileName() == paths[plays] && f.mp->PlayState() == 2; }));
+            QCOMPARE(f.List2->ListIndex(), plays);
+        } else {
+            QVERIFY(waitFor([&] { return f.windowTitle().startsWith("PellumPlayer >> Could not be opened: http://"); }));
+            QVERIFY(dead.contains(f.Label4->text().mid(21)));
+        }
+        const QString status = f.Label5->text();
+        QVERIFY2(status.startsWith("File not found, passed over:\r\n" + paths[clicked]), qPrintable(status));
+        if (dead.size() == 4)
+            QVERIFY2(status.endsWith("\r\nand 2 more"), qPrintable(status));
+        // The status timer drops nothing, and nothing more is tried once the round has ended.
+        QTest::qWait(scaledMs(500));
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.List2->items(), shown);
+        QCOMPARE(f.mp->PlayState(), plays < 0 ? 0 : 2);
+        f.exitc_Click();
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (paths.join("\r\n") + "\r\n").toUtf8());
+    }
+
+    // An address given on the command line that cannot be reached stays in the list and is named.
+    void commandLineAddressThatCannotBeReached()
+    {
+        fx.freshEnv();
+        const QString address = QStringLiteral("http://127.0.0.1:1/");
+        Module1::Main(address);
+        Form1& f = Form1::instance();
+        QVERIFY(waitFor([&] { return f.windowTitle() == "PellumPlayer >> Could not be opened: " + address; }));
+        QCOMPARE(f.Label4->text(), "Could not be opened: " + address);
+        QCOMPARE(f.List1->items(), QStringList{address});
+        QVERIFY2(f.Label5->text().contains(address), qPrintable(f.Label5->text()));
+        f.exitc_Click();
+        QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (address + "\r\n").toUtf8());
+    }
+
+    // Open URL with an address that cannot be reached: a message box says so, once, and the list is
+    // left as it was.
+    void openedAddressThatCannotBeReachedIsTold()
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        const QStringList paths = wavs(2, 5.0);
+        PlayerFixture::add(f, paths);
+        const QString address = QStringLiteral("http://127.0.0.1:1/live");
+        Dialogs::answer(address);
+        f.OpU_Click();
+        const auto told = [&] {
+            int n = 0;
+            for (const Dialogs::Shown& d : Dialogs::shown())
+                n += d.kind == "msgbox" && d.text == "Could not be opened: " + address;
+            return n;
+        };
+        QVERIFY(waitFor([&] { return told() == 1; }));
+        QTest::qWait(scaledMs(400));  // the status timer's next ticks tell it no more
+        QCOMPARE(told(), 1);
+        QCOMPARE(f.List1->items(), paths);
+    }
+
+    // A row that names a folder, a pipe, a socket or a device is passed over and kept as a missing file
+    // is, and named in the status text; the next row plays, and nothing of the folder does.
+    void rowsOfWhatIsNoFileArePassedOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"folder", "root", "pipe", "socket", "device"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void rowsOfWhatIsNoFileArePassedOver()
+    {
+        QFETCH(QString, kind);
+        Form1& f = fx.fresh();
+        f.show();
+        QString odd;
+        int socketFd = -1;
+        if (kind == "folder") {
+            odd = fx.env->path("album.wav");
+            writeWav(odd + "/inside.wav", 0.3);
+        } else if (kind == "root") {
+            odd = QStringLiteral("/");
+        } else if (kind == "pipe") {
+            odd = fx.env->path("pipe.wav");
+            QVERIFY(::mkfifo(QFile::encodeName(odd).constData(), 0600) == 0);
+        } else if (kind == "socket") {
+            odd = fx.env->path("sock.wav");
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray bytes = QFile::encodeName(odd);
+            QVERIFY(size_t(bytes.size()) < sizeof(addr.sun_path));
+            memcpy(addr.sun_path, bytes.constData(), size_t(bytes.size()));
+            QVERIFY(::bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0);
+        } else {
+            odd = QStringLiteral("/dev/null");
+        }
+        const QStringList paths{odd, writeWav(fx.env->path("next.wav"), 5.0)};
+        PlayerFixture::add(f, paths);
+        f.List2->setListIndex(0);
+        QVERIFY(waitFor([&] { return f.mp->FileName() == paths[1] && f.mp->PlayState() == 2; }));
+        QVERIFY(waitFor([&] { return f.Label5->text() == "File not found, passed over:\r\n" + odd; }));
+        QTest::qWait(scaledMs(300));  // the status timer drops nothing
+        if (socketFd >= 0)
+            ::close(socketFd);
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.mp->FileName(), paths[1]);
         f.exitc_Click();
         QCOMPARE(fx.env->readFile(ProgramFolder::file("afore.pellum")), (paths.join("\r\n") + "\r\n").toUtf8());
     }
@@ -609,17 +796,30 @@ private slots:
         const QStringList ok = wavs(2, 0.3);
         const QString gone = fx.env->path("unplugged/x.wav");
         PlayerFixture::add(f, {ok[0], gone, ok[1], gone});
+        // What each end leaves, after the window's advance: the file that plays next, and the rows.
+        QStringList next, rowsAtEnds;
+        QObject::connect(f.mp, &MediaPlayer::EndOfStream, &f, [&] {
+            next << f.mp->FileName();
+            rowsAtEnds << f.List2->items().join(QLatin1Char('|'));
+        });
         f.List2->setListIndex(0);
         // Row 0 ends, row 1 is not there, row 2 plays; then the missing last row counts as not there, so
-        // RepeatAll starts again at the top.
-        QVERIFY(waitFor([&] { return f.List2->List(2).startsWith('#'); }));
-        if (repeat) {
-            QVERIFY(waitFor([&] { return f.List2->List(0).startsWith("##"); }));
+        // RepeatAll starts the next round at the top: the marks go, and row 0 plays again.
+        QVERIFY(waitFor([&] { return next.size() >= (repeat ? 3 : 2); }));
+        if (repeat)
             f.st_Click();
-        }
         QTest::qWait(scaledMs(300));
-        QCOMPARE(f.List2->items(), (QStringList{repeat ? "##01- t0.wav" : "#01- t0.wav", "02- x.wav", "#03- t1.wav",
-                                                "04- x.wav"}));
+        QCOMPARE(next.size(), repeat ? 3 : 2);
+        QCOMPARE(next[0], ok[1]);
+        QCOMPARE(rowsAtEnds[0], QStringLiteral("#01- t0.wav|02- x.wav|03- t1.wav|04- x.wav"));
+        if (repeat) {
+            QCOMPARE(next[1], ok[0]);
+            QCOMPARE(rowsAtEnds[1], QStringLiteral("01- t0.wav|02- x.wav|03- t1.wav|04- x.wav"));
+            QCOMPARE(next[2], ok[1]);
+            QCOMPARE(rowsAtEnds[2], QStringLiteral("#01- t0.wav|02- x.wav|03- t1.wav|04- x.wav"));
+        } else {
+            QCOMPARE(f.List2->items(), (QStringList{"#01- t0.wav", "02- x.wav", "#03- t1.wav", "04- x.wav"}));
+        }
         QCOMPARE(f.List1->ListCount(), 4);
         QCOMPARE(f.mp->PlayState(), 0);
     }

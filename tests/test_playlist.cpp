@@ -381,7 +381,8 @@ private slots:
 
     // The advance into a list row on the real engine, with short clips: the list expands once, no clip
     // above it plays again for it, and once nothing plays the rows, the marks and afore.pellum stay as
-    // small as the files are. A clip alone with RepeatAll repeats as ever.
+    // small as the files are. A clip alone with RepeatAll repeats as ever, and so do the clips a list
+    // brought: round after round, each round with no marks of the last.
     void listRowsInTheAdvance_data()
     {
         QTest::addColumn<QStringList>("list");    // List1 before row 0 is clicked
@@ -401,10 +402,10 @@ private slots:
             QTest::addRow("two name each other%s", with) << clipThenA << QStringList{"@b.pellum"}
                                                          << QStringList{"@a.pellum"} << repeat
                                                          << QStringList{"#01- s.wav"} << QStringList{"@s.wav"};
-            // The clip the list brings is a row of its own; RepeatAll plays the first row once more.
+            // The clip the list brings is a row of its own; RepeatAll plays both rows round after round.
             QTest::addRow("names itself after a clip%s", with)
                 << clipThenA << QStringList{"@s.wav", "@a.pellum"} << none << repeat
-                << QStringList{repeat ? "##01- s.wav" : "#01- s.wav", "#02- s.wav"} << QStringList{"@s.wav", "@s.wav"};
+                << (repeat ? none : QStringList{"#01- s.wav", "#02- s.wav"}) << QStringList{"@s.wav", "@s.wav"};
         }
         const QStringList aOnly{"@s.wav"};
         QTest::newRow("named again further down") << QStringList{"@a.pellum", "@x.wav", "@a.pellum"} << aOnly << none
@@ -441,7 +442,14 @@ private slots:
         for (const QString& line : fx.at(saved))
             expected += line.toUtf8() + "\r\n";
         if (rows.isEmpty()) {
-            QVERIFY2(waitFor([&] { return f.List2->List(0).startsWith("###"); }, 8000), qPrintable(f.List2->List(0)));
+            // Three rounds and more, none of them marking a row twice.
+            QStringList rowsAtEnds;
+            QObject::connect(f.mp, &MediaPlayer::EndOfStream, &f,
+                             [&] { rowsAtEnds << f.List2->items().join(QLatin1Char('|')); });
+            QVERIFY2(waitFor([&] { return rowsAtEnds.size() >= 3 * saved.size(); }, 8000),
+                     qPrintable(rowsAtEnds.join(' ')));
+            for (const QString& r : rowsAtEnds)
+                QVERIFY2(!r.contains("##"), qPrintable(r));
             QCOMPARE(f.List1->items(), fx.at(saved));
             QVERIFY(waitFor([&] { return fx.env->readFile(afore) == expected; }, 4000));
             return;

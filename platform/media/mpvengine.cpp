@@ -1,6 +1,7 @@
 #include "platform/media/mpvengine.h"
 
 #include "platform/cdiolock.h"
+#include "platform/dialogs.h"
 #include "platform/keptvariables.h"
 #include "platform/media/mediaaddress.h"
 #include "platform/textfile.h"
@@ -16,6 +17,7 @@
 #include <utility>
 #include <thread>
 #include <mpv/client.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -62,12 +64,13 @@ bool traceEvents()
     return trace;
 }
 
-// An mpv handle with the options every engine runs with, initialised; nullptr when mpv cannot start.
-// Needs no window-system state, so it may run on any thread.
-mpv_handle* newHandle(bool nullVideo, bool nullAudio)
+// An mpv handle with the options every engine runs with, initialised; nullptr when mpv cannot start,
+// with `why` telling what failed. Needs no window-system state, so it may run on any thread.
+mpv_handle* newHandle(bool nullVideo, bool nullAudio, QString* why)
 {
     mpv_handle* h = mpv_create();
     if (!h) {
+        *why = QStringLiteral("the media engine (libmpv) could not be created.");
         qWarning("PellumPlayer: the mpv engine could not be created");
         return nullptr;
     }
@@ -90,7 +93,10 @@ mpv_handle* newHandle(bool nullVideo, bool nullAudio)
     // PELLUM_NULL_AUDIO=1 keeps the video on the display and sends the sound nowhere (the X test lane).
     if (nullVideo || nullAudio)
         mpv_set_option_string(h, "ao", "null");
-    if (mpv_initialize(h) < 0) {
+    if (const int rc = mpv_initialize(h); rc < 0) {
+        *why = QStringLiteral("the media engine (libmpv) could not be started (error %1: %2).")
+                   .arg(rc)
+                   .arg(QString::fromUtf8(mpv_error_string(rc)));
         qWarning("PellumPlayer: the mpv engine could not be started");
         mpv_terminate_destroy(h);
         return nullptr;
@@ -189,7 +195,10 @@ private:
     explicit EarlyEngine(QObject* parent)
         : QObject(parent), nullVideo_(MpvEngine::nullOutput()), nullAudio_(nullAudio())
     {
-        worker_ = std::thread([this] { handle_ = newHandle(nullVideo_, nullAudio_); });
+        worker_ = std::thread([this] {
+            QString why;  // told by the engine that makes its own handle once this one is not there
+            handle_ = newHandle(nullVideo_, nullAudio_, &why);
+        });
     }
     mpv_handle* wait()
     {
@@ -204,6 +213,20 @@ private:
     std::thread worker_;
     mpv_handle* handle_ = nullptr;
 };
+
+// Whether the entry `name` (as mpv has it: a path or a file:// address, in the file system's bytes) names
+// something that is there and is no file: a folder, which mpv would walk as a play list of everything
+// below it, or a pipe, a socket or a device, which it would read and wait on.
+bool namesNoFile(const QByteArray& name)
+{
+    QByteArray path = name;
+    if (path.startsWith("file://"))
+        path = QByteArray::fromPercentEncoding(path.mid(7));
+    if (!path.startsWith('/'))
+        return false;
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
 
 // Answers mpv's question before each entry opens, on a thread of its own so that an entry never waits
 // for a busy window: an entry mpv must not open gets no name at all, which fails like a missing file.
@@ -225,15 +248,34 @@ void checkEntries(mpv_handle* h)
             continue;
         char* name = mpv_get_property_string(h, "stream-open-filename");
         const bool named = name != nullptr;
-        const QString entry = QString::fromUtf8(name);
+        const QByteArray bytes(name);
+        const QString entry = QString::fromUtf8(bytes);
         mpv_free(name);
-        if (named && !MediaAddress::engineMayOpen(entry))
+        if (named && (!MediaAddress::engineMayOpen(entry) || namesNoFile(bytes)))
             mpv_set_property_string(h, "stream-open-filename", "");
         else if (entry.startsWith(QLatin1String("cdda:"), Qt::CaseInsensitive) && !disc.owns_lock())
             disc.lock();
         mpv_hook_continue(h, static_cast<mpv_event_hook*>(e->data)->id);
     }
     mpv_destroy(h);
+}
+
+// Tells the user, once a run, that nothing can be played and why. Shown from the event loop, so that the
+// window whose play step found the engine missing finishes its step first.
+void tellUnavailable(const QString& why)
+{
+    static bool told = false;
+    if (told || !QCoreApplication::instance())
+        return;
+    told = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [why] {
+            Dialogs::MsgBox(QStringLiteral("Playback is not available: ") + why +
+                                QStringLiteral("\r\nThe play list is kept as it is."),
+                            Dialogs::OKOnly | Dialogs::Exclamation, QStringLiteral("PellumPlayer"));
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -307,7 +349,7 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent)
     const bool nullVideo = nullOutput(), audio = nullAudio();
     handle_ = EarlyEngine::take(nullVideo, audio);
     if (!handle_)
-        handle_ = newHandle(nullVideo, audio);
+        handle_ = newHandle(nullVideo, audio, &problem_);
     if (!handle_)
         return;
     mpv_observe_property(handle_, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
@@ -418,12 +460,19 @@ void MpvEngine::load(const QString& url, bool paused)
     listEntries_.clear();
     currentDepth_ = 0;
     listPlayed_ = false;
+    if (!handle_) {
+        // No engine: nothing plays, and no clip is to blame for it. The user is told why instead.
+        idle_ = true;
+        loadTag_ = 0;
+        ++loadSeq_;
+        tellUnavailable(problem_);
+        return;
+    }
     const QString name = MediaAddress::engineName(url);
-    if (!handle_ || name.isEmpty()) {
-        // No engine, or a name it must not open: the clip fails like an unplayable file, reported after
-        // the caller returns unless another load or a stop came first.
-        if (handle_)
-            command({QStringLiteral("stop")});
+    if (name.isEmpty()) {
+        // A name the engine must not open: the clip fails like an unplayable file, reported after the
+        // caller returns unless another load or a stop came first.
+        command({QStringLiteral("stop")});
         idle_ = true;
         loadTag_ = 0;
         const quint64 seq = ++loadSeq_;

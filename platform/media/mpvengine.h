@@ -22,6 +22,10 @@ public:
     ~MpvEngine() override;
 
     bool isValid() const { return handle_ != nullptr; }
+    // Why mpv could not start (the empty text while the engine runs). Without it every load does
+    // nothing: no clip is reported as failed, and the user is told once a run that playback is not
+    // available and why.
+    QString problem() const { return problem_; }
     // Starts making the first engine's mpv handle on a worker thread, for the first engine made to take.
     // Called first thing, before the application object: the locale is settled then, as the application
     // will settle it but with numbers in mpv's "C" form (where LC_ALL names a locale nothing starts
@@ -53,7 +57,9 @@ public:
     // Loads `url` in place of what is loaded and plays it (or holds it paused at its first frame); the new
     // entry's id is tracked so that events of the replaced entry are told apart. A play list (.m3u, .pls)
     // plays its entries in turn as one clip: it ends once, after its last entry. A name the engine must
-    // not open (MediaAddress) fails as an unplayable file does.
+    // not open (MediaAddress), or a local name of what is no file (a folder, a pipe, a socket, a
+    // device), fails as an unplayable file does: the engine never walks a folder as a list of its own.
+    // Without an engine nothing is loaded and nothing ends (see problem()).
     void load(const QString& url, bool paused = false);
     void stop();
     // Seeks to `seconds` from the start. While the clip is still opening the seek is kept and made as
@@ -100,6 +106,7 @@ private:
     void entryEnded(const EntryEnd& end);
 
     mpv_handle* handle_ = nullptr;
+    QString problem_;
     std::thread checker_;          // answers mpv's on_load question on its own handle
     quint64 loadTag_ = 0;          // reply tag of the load in flight, 0 when none
     quint64 loadSeq_ = 0;

@@ -546,9 +546,15 @@ void pellum::dropFailedRow()
     if (!list.isVisible() || selected < 0)
         return;
     // A row whose file is not there (its drive unplugged) is no clip that cannot be played: it is kept,
-    // so that the list saved from this run still names the file for the day the drive comes back.
-    if (SHE::IsMissingFile(list.List1->List(selected)))
+    // so that the list saved from this run still names the file for the day the drive comes back. So is
+    // an address that cannot be reached now; the title line says so.
+    const QString path = list.List1->List(selected);
+    if (SHE::IsMissingFile(path))
         return;
+    if (SHE::IsAddress(path)) {
+        Label7->setText(QStringLiteral("Could not be opened: ") + path);
+        return;
+    }
     const int n = list.List1->ListCount();
     if (selected == n - 1) {
         list.List1->RemoveItem(selected);

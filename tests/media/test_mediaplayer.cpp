@@ -18,6 +18,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class MediaPlayerTest : public QObject {
     Q_OBJECT
     TestEnv env;
@@ -184,6 +189,62 @@ private slots:
         QVERIFY(!mp.ErrorFlag());
         QVERIFY(waitFor([&] { return ends.count() == 1; }));
         QVERIFY(!mp.ErrorFlag());
+    }
+
+    // A name of what is no file (a folder, a pipe, a socket, a device) fails as an unplayable clip does,
+    // whether given to the control or met as an entry of a play list: the engine neither walks a folder
+    // as a list (here it would play the clip inside) nor waits on a pipe.
+    void namesOfWhatIsNoFileFail_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inList");
+        for (const char* kind : {"folder", "pipe", "socket", "device"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 in a play list").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << true;
+        }
+    }
+    void namesOfWhatIsNoFileFail()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inList);
+        QString name;
+        struct Closer {
+            int fd = -1;
+            ~Closer()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } socketFd;
+        if (kind == "folder") {
+            name = env.path(inList ? "album2" : "album");
+            writeWav(name + "/inside.wav", 0.3);
+        } else if (kind == "pipe") {
+            name = env.path(inList ? "pipe2.wav" : "pipe.wav");
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+        } else if (kind == "socket") {
+            name = env.path(inList ? "sock2.wav" : "sock.wav");
+            const int fd = socketFd.fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray bytes = QFile::encodeName(name);
+            QVERIFY(size_t(bytes.size()) < sizeof(addr.sun_path));
+            memcpy(addr.sun_path, bytes.constData(), size_t(bytes.size()));
+            QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0);
+            QVERIFY(::listen(fd, 1) == 0);
+        } else {
+            name = QStringLiteral("/dev/zero");
+        }
+        const QString given = inList ? env.writeFile("nofile.m3u", "#EXTM3U\n" + name.toUtf8() + "\n") : name;
+        MediaPlayer mp;
+        QSignalSpy ends(&mp, &MediaPlayer::EndOfStream);
+        mp.setFileName(given);
+        QVERIFY(waitFor([&] { return mp.ErrorFlag() || ends.count() > 0; }, 5000));
+        QVERIFY(mp.ErrorFlag());
+        QTest::qWait(scaledMs(300));
+        QCOMPARE(ends.count(), 0);
+        QCOMPARE(mp.PlayState(), 0);
     }
 
     // A play list row plays its entries in turn as one clip: playing from its first entry to the end of
