@@ -42,11 +42,40 @@ bool scripted(const Shown& what, QVariant* value)
     return false;
 }
 
+// The answer of an open dialog in which `files` (full paths, in the order chosen) were chosen: none, the
+// path of one, or for several the folder that holds them all, then each file's path from that folder on,
+// joined by NUL characters. Files of one folder come as bare names after it; files of several folders
+// keep the folders below the one they share, so that folder and name join back into each file's own path.
+QString chosenFiles(QStringList files)
+{
+    if (files.size() <= 1)
+        return files.value(0);
+    for (QString& f : files)
+        f = QFileInfo(f).absoluteFilePath();
+    QString folder = QFileInfo(files.first()).absolutePath();
+    const auto holds = [&folder](const QString& file) {
+        return folder == QLatin1String("/") || file.startsWith(folder + QLatin1Char('/'));
+    };
+    for (const QString& f : files) {
+        while (!holds(f))
+            folder = QFileInfo(folder).absolutePath();
+    }
+    const qsizetype cut = folder == QLatin1String("/") ? 1 : folder.size() + 1;
+    QStringList parts{folder};
+    for (const QString& f : files)
+        parts << f.mid(cut);
+    return parts.join(QChar(0));
+}
+
 QString fileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder)
 {
     QVariant v;
-    if (scripted({save ? QStringLiteral("save") : QStringLiteral("open"), filter, QString(), flags, QString()}, &v))
-        return v.toString();
+    if (scripted({save ? QStringLiteral("save") : QStringLiteral("open"), filter, QString(), flags, QString()}, &v)) {
+        if (v.typeId() != QMetaType::QStringList)
+            return v.toString();
+        const QStringList files = v.toStringList();
+        return !save && (flags & AllowMultiSelect) ? chosenFiles(files) : files.value(0);
+    }
     const QString qf = qtFilter(filter);
     if (save) {
         QFileDialog::Options opts;
@@ -55,13 +84,7 @@ QString fileDialog(bool save, const QString& filter, int flags, QWidget* parent,
         return QFileDialog::getSaveFileName(parent, QString(), folder, qf, nullptr, opts);
     }
     if (flags & AllowMultiSelect) {
-        const QStringList files = QFileDialog::getOpenFileNames(parent, QString(), folder, qf);
-        if (files.size() <= 1)
-            return files.value(0);
-        QStringList parts{QFileInfo(files.first()).absolutePath()};
-        for (const QString& f : files)
-            parts << QFileInfo(f).fileName();
-        return parts.join(QChar(0));
+        return chosenFiles(QFileDialog::getOpenFileNames(parent, QString(), folder, qf));
     }
     return QFileDialog::getOpenFileName(parent, QString(), folder, qf);
 }

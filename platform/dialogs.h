@@ -30,8 +30,9 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 // An input box for a password: what is typed is never shown (a dot stands for each character).
 QString PasswordBox(const QString& prompt, const QString& title = QString(), QWidget* parent = nullptr);
 // `filter` in the "Description|*.a;*.b|Other|*.*" form. Returns the empty text when cancelled, the full
-// path for one file, and for several files (AllowMultiSelect) the folder, then each file name, joined
-// by NUL characters.
+// path for one file, and for several files (AllowMultiSelect) the folder that holds them all, then, in
+// the order chosen, each file's path from that folder on (its bare name when it lies there), joined by
+// NUL characters: the folder, a "/" and each part name each chosen file, whatever folders they come from.
 QString ShowOpen(const QString& filter, int flags = 0, QWidget* parent = nullptr, const QString& folder = QString());
 QString ShowSave(const QString& filter, int flags = 0, QWidget* parent = nullptr, const QString& folder = QString());
 
@@ -46,7 +47,8 @@ struct Shown {
     int flags = 0;
     QString defaultText;  // the text an input box offered
 };
-// Queue the answer of the next dialog: a Result for a message box, a text for the others.
+// Queue the answer of the next dialog: a Result for a message box, a text for the others. An open dialog
+// also takes a list of full paths: the files chosen in it, in that order, answered as the dialog does.
 void answer(const QVariant& value);
 // Every dialog asked for since the last clearScript(), answered or not.
 const QList<Shown>& shown();
