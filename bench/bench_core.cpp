@@ -16,6 +16,7 @@
 #include "player/module1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
+#include "tests/support/slowlooks.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -120,6 +121,41 @@ void BM_importj100k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_importj100k)->Apply([](auto* b) { ListBenchmark(b, 5); });
+
+// The import of a list of 5 000 rows that name files beside it ("sub/song0001.wav"), on a slow disk where
+// each look at one of those files takes 2 ms more: arg 0 the files are there, arg 1 they are not.
+void BM_importRelative5000SlowLook(benchmark::State& state)
+{
+    TestEnv env;
+    const QString folder = env.path("share");
+    QDir().mkpath(folder + "/sub");
+    QStringList rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows << QStringLiteral("sub/song%1.wav").arg(i, 4, 10, QLatin1Char('0'));
+        if (!state.range(0))
+            env.writeFile("share/" + rows.last(), QByteArray());
+    }
+    const QString list = folder + "/relative.pellum";
+    PlayListFile::write(list, rows);
+    Form1& f = Form1::instance();
+    const SlowLooks slow(folder + "/sub/", 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List1->Clear();
+        f.List2->Clear();
+        state.ResumeTiming();
+        f.importj(list, 1);
+        settle();
+        benchmark::DoNotOptimize(f.List1->ListCount());
+    }
+    if (f.List1->List(0) != folder + "/sub/song0000.wav")
+        state.SkipWithError("the rows were not read into the list's folder");
+    f.st_Click();
+    f.List1->Clear();
+    f.List2->Clear();
+}
+BENCHMARK(BM_importRelative5000SlowLook)->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The start with the list left at the last exit.
 void BM_ListStartWithLastList(benchmark::State& state)

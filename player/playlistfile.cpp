@@ -55,16 +55,35 @@ bool isRelative(const QString& line)
     return separator >= 0 && separator < colon;
 }
 
-// The list's relative lines that name a file or folder in the list's folder become its path there, in the
-// bytes of that folder and of the line, so that the row finds its file from wherever the list was opened
-// and is written back so. Any other line stays as it was written (a ".pls" entry line, a name with spaces
-// around it).
+// Whether a relative line is one of the lines a list holds beside its names, which stay as they were
+// written: a comment or directive ("#EXTINF:..." and the like, which the last-list rule keeps), a name
+// with spaces around it, and the lines of a ".pls" file ("[playlist]", "File1=song.mp3": an "=" before
+// the first separator).
+bool isNoName(const QString& line)
+{
+    if (line.startsWith(QLatin1Char('#')) || line.front().isSpace() || line.back().isSpace())
+        return true;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        return true;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const qsizetype slash = line.indexOf(QLatin1Char('/'));
+    const qsizetype back = line.indexOf(QLatin1Char('\\'));
+    return (slash < 0 || equals < slash) && (back < 0 || equals < back);
+}
+
+// The list's relative lines name files in the list's folder: each becomes its path there, in the bytes of
+// that folder and of the line, so that the row finds its file from wherever the list was opened and is
+// written back so. No file is looked at for it (on a slow disk a look at each of thousands of rows
+// would hold the window): a line that names nothing there is a missing file there, passed over when it
+// comes to play, as any other.
 void resolveRelative(const QString& listPath, QStringList* lines)
 {
     QString folder;
     QByteArray folderBytes;
     for (QString& line : *lines) {
-        if (!isRelative(line))
+        if (!isRelative(line) || isNoName(line))
             continue;
         if (folder.isEmpty()) {
             folder = QFileInfo(listPath).absolutePath();
@@ -73,10 +92,8 @@ void resolveRelative(const QString& listPath, QStringList* lines)
             folderBytes = TextFile::nativePath(folder);
         }
         const QString path = folder + line;
-        const QByteArray bytes = folderBytes + TextFile::nativePath(line);
-        TextFile::remember(path, bytes);
-        if (TextFile::exists(path))
-            line = path;
+        TextFile::remember(path, folderBytes + TextFile::lineBytes(line));
+        line = path;
     }
 }
 

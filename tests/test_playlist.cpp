@@ -4,6 +4,7 @@
 #include "player/playlistfile.h"
 #include "tests/player_fixture.h"
 #include "tests/support/fifo.h"
+#include "tests/support/slowlooks.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -54,8 +55,8 @@ private slots:
     }
 
     // A list's rows that name files beside it ("song.wav", "../b/deep.wav") are read as those files on
-    // every road that reads a list, whatever folder the player runs in; a row that names nothing there,
-    // and an address, stay as written.
+    // every road that reads a list, whatever folder the player runs in; so is a row that names nothing
+    // there (a file gone from beside the list); an address stays as written.
     void relativeRowsNameFilesBesideTheList_data()
     {
         QTest::addColumn<QString>("road");
@@ -88,7 +89,7 @@ private slots:
             "lists/a/" + listName,
             "song.wav\r\n../b/deep.wav\r\nsub/inner.wav\r\ncaf\xe9.wav\r\ngone.wav\r\nhttp://example.invalid/x.mp3\r\n");
         const QStringList expected = {a + "/song.wav", a + "/../b/deep.wav", a + "/sub/inner.wav",
-                                      a + QString::fromUtf8("/café.wav"), "gone.wav", "http://example.invalid/x.mp3"};
+                                      a + QString::fromUtf8("/café.wav"), a + "/gone.wav", "http://example.invalid/x.mp3"};
         QStringList rows;
         QString playing;
         if (road == "import menu") {
@@ -122,6 +123,62 @@ private slots:
         }
         // The row of the old code page's name finds its file: the list's tooltip shows its size.
         QCOMPARE(Form1::CF(rows.at(3)), 5LL);
+    }
+
+    // The relative rows of a list are read into the list's folder without a look at any of their files:
+    // on a disk where each look takes 2 ms, 5 000 such rows read in a moment, on every road that reads
+    // them, and they name the files there (those there and those not).
+    void relativeRowsAreReadWithoutALook_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char* road : {"import rule", "last-list rule", "import menu", "compact import"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void relativeRowsAreReadWithoutALook()
+    {
+        QFETCH(QString, road);
+        Form1& f = fx.fresh();
+        f.Timer1->stop();
+        const QString folder = fx.env->path(QStringLiteral("share"));
+        QDir().mkpath(folder + "/sub");
+        QByteArray bytes;
+        QStringList expected;
+        constexpr int rows = 5000;
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("sub/song%1.wav").arg(i, 4, 10, QLatin1Char('0'));
+            bytes += name.toUtf8() + "\r\n";
+            expected << folder + "/" + name;
+        }
+        writeWav(expected.first(), 2.0);  // the first is there, and plays
+        const QString list = fx.env->writeFile("share/big.pellum", bytes);
+        QStringList lines;
+        QElapsedTimer took;
+        int looks = 0;
+        {
+            SlowLooks slow(folder + "/sub/", 2);
+            took.start();
+            if (road == "import rule" || road == "last-list rule") {
+                const auto rule = road == "import rule" ? PlayListFile::Rule::Import : PlayListFile::Rule::LastList;
+                QVERIFY(PlayListFile::read(list, rule, &lines));
+            } else if (road == "import menu") {
+                Dialogs::answer(list);
+                f.il_Click();
+                lines = f.List1->items();
+            } else {
+                Dialogs::answer(list);
+                Form6::instance().Command1_Click();
+                lines = Form6::instance().List1->items();
+            }
+            looks = slow.count();
+        }
+        // What plays is looked at; the other rows are not.
+        QVERIFY2(looks <= 3, qPrintable(QString::number(looks)));
+        QVERIFY2(took.elapsed() < scaledMs(1000), qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(lines, expected);
+        if (road == "import menu")
+            QVERIFY(waitFor([&] { return f.mp->FileName() == expected.first() && f.mp->PlayState() == 2; }));
+        else if (road == "compact import")
+            QVERIFY(waitFor([&] { return Form5::instance().mk->FileName() == expected.first(); }));
     }
 
     void relNumbersRowsAndKeepsMarks()
