@@ -321,7 +321,7 @@ void BM_ListRowThatExpands(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         listed(state.range(0));
-        // A list file is read once a run: each turn clicks a copy of its own.
+        // Each turn clicks a copy of its own, a file that no turn before has read.
         const QString list = env.path(QStringLiteral("big%1.pellum").arg(++copies));
         QFile::copy(first, list);
         f.List1->AddItem(list, 0);
@@ -344,7 +344,7 @@ void BM_ListOfLists(benchmark::State& state)
         state.PauseTiming();
         f.st_Click();
         f.ci_Click();
-        // A list file is read once a run: each turn has lists of its own.
+        // Each turn has lists of its own, files that no turn before has read.
         QStringList lists;
         for (int j = 0; j < 1000; ++j) {
             lists << env.path(QStringLiteral("t%1/l%2.pellum").arg(turn).arg(j));
@@ -632,7 +632,7 @@ void BM_ListCompactAddListFiles(benchmark::State& state)
 BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
 
 // A click on the first of 100 000 rows that name list files: arg 0 they all name one list that is there
-// (read once, each row then gives way), arg 1 lists that are gone (each kept and passed over).
+// (read once, each row then gives way to its lines), arg 1 lists that are gone (each kept and passed over).
 void BM_ListCompactListRows(benchmark::State& state)
 {
     TestEnv env;

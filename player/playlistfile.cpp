@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -14,13 +13,6 @@
 namespace PlayListFile {
 
 namespace {
-
-// The list files played from a play list in this run, by their resolved names.
-QSet<QByteArray>& readThisRun()
-{
-    static QSet<QByteArray> files;
-    return files;
-}
 
 // The name the file system resolves `path` to (links followed), when it names a regular file; else empty.
 QByteArray resolvedFile(const QString& path)
@@ -192,31 +184,63 @@ bool isListFile(const QString& path, bool withM3uPls)
                           path.endsWith(QStringLiteral("pls"), Qt::CaseInsensitive));
 }
 
-RowRead readListRow(const QString& path, Rule rule, QStringList* lines)
+Expansion::Expansion(Rule rule, bool withM3uPls) : rule_(rule), withM3uPls_(withM3uPls) {}
+
+Expansion::Step Expansion::read(const QString& path, int from, QStringList* lines, int* list)
 {
     lines->clear();
-    const QByteArray file = resolvedFile(path);
-    if (file.isEmpty())
+    auto file = resolved_.constFind(path);
+    if (file == resolved_.constEnd())
+        file = resolved_.insert(path, resolvedFile(path));
+    if (file->isEmpty())
+        return Step::Unreadable;
+    // The lists that brought the row in, back to the row the user gave: as deep as lists are nested.
+    for (int at = from; at != User; at = met_[size_t(at)].from) {
+        if (met_[size_t(at)].file == *file)
+            return Step::InItself;
+    }
+    auto it = read_.find(path);
+    if (it == read_.end()) {
+        QStringList all;
+        it = read_.insert(path, PlayListFile::read(path, rule_, &all) ? std::optional<QStringList>(std::move(all))
+                                                                      : std::nullopt);
+    }
+    if (!*it)
+        return Step::Unreadable;
+    *lines = **it;
+    met_.push_back(Met{*file, from});
+    *list = int(met_.size()) - 1;
+    return Step::Read;
+}
+
+RowRead Expansion::expandRow(const QString& path, QStringList* lines)
+{
+    lines->clear();
+    // The rows still to walk, each with the list that brought it in; a list row's own rows go to the end.
+    QStringList queue;
+    int list = User;
+    if (read(path, User, &queue, &list) != Step::Read)
         return RowRead::Unreadable;
-    QSet<QByteArray>& read = readThisRun();
-    if (read.contains(file))
-        return RowRead::ReadBefore;
-    QStringList all;
-    if (!PlayListFile::read(path, rule, &all))
-        return RowRead::Unreadable;
-    read.insert(file);
-    lines->reserve(all.size());
-    // A list may name the same file on many lines: each name is resolved once.
-    QHash<QString, bool> readAlready;
-    for (const QString& line : all) {
-        if (isListFile(line, false)) {
-            auto it = readAlready.constFind(line);
-            if (it == readAlready.constEnd())
-                it = readAlready.insert(line, read.contains(resolvedFile(line)));
-            if (*it)
-                continue;
+    std::vector<int> from(size_t(queue.size()), list);
+    lines->reserve(queue.size());
+    QStringList rows;
+    for (qsizetype head = 0; head < queue.size(); ++head) {
+        const QString& row = queue.at(head);
+        if (!isListFile(row, withM3uPls_)) {
+            lines->append(row);
+            continue;
         }
-        lines->append(line);
+        switch (read(row, from[size_t(head)], &rows, &list)) {
+        case Step::Read:
+            queue.append(rows);
+            from.resize(size_t(queue.size()), list);
+            break;
+        case Step::InItself:
+            break;
+        case Step::Unreadable:
+            lines->append(row);
+            break;
+        }
     }
     return RowRead::Read;
 }

@@ -383,10 +383,11 @@ private slots:
         }
     }
 
-    // A row that names a list file gives way to the file's rows, and each list file is read once a run: a
-    // list that names itself, or lists that name one another, expand once. A list that cannot be read (a
-    // pipe named like one, a list on an unplugged drive) keeps its row.
-    void listRowsExpandOnceARun_data()
+    // A row that names a list file gives way to the file's rows, and a list is not expanded inside its own
+    // expansion: a list that names itself, or lists that name one another, expand once there. A list that
+    // cannot be read (a pipe named like one, a list on an unplugged drive) keeps its row. Named again
+    // outside its expansion, the list gives its rows again.
+    void listRowsExpandOutsideThemselves_data()
     {
         QTest::addColumn<QStringList>("aLines");
         QTest::addColumn<QStringList>("bLines");
@@ -411,7 +412,7 @@ private slots:
         QTest::newRow("a list on an unplugged drive")
             << QStringList{"@gone/c.pellum", "@s.wav"} << none << QStringList{"@gone/c.pellum", "@s.wav"} << "@s.wav";
     }
-    void listRowsExpandOnceARun()
+    void listRowsExpandOutsideThemselves()
     {
         QFETCH(QStringList, aLines);
         QFETCH(QStringList, bLines);
@@ -428,12 +429,16 @@ private slots:
             QCOMPARE(f.List2->ListIndex(), int(list.indexOf(playing)));
             QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         }
-        // Named again in this run, the list adds nothing and starts nothing.
+        // Named again in this run, the list gives the same rows again at the end, and the first of them
+        // plays.
         f.st_Click();
         PlayerFixture::add(f, {a});
         f.List2->setListIndex(f.List2->ListCount() - 1);
-        QCOMPARE(f.List1->items(), fx.at(list));
-        QCOMPARE(f.mp->FileName(), QString());
+        QCOMPARE(f.List1->items(), fx.at(list + list));
+        QCOMPARE(f.List2->ListCount(), f.List1->ListCount());
+        QCOMPARE(f.mp->FileName(), fx.at(playing));
+        if (!playing.isEmpty())
+            QCOMPARE(f.List2->ListIndex(), int(list.size() + list.indexOf(playing)));
     }
 
     // The advance into a list row on the real engine, with short clips: the list expands once, no clip
@@ -464,12 +469,14 @@ private slots:
                 << QStringList{repeat ? "##01- s.wav" : "#01- s.wav", "#02- s.wav"} << QStringList{"@s.wav", "@s.wav"};
         }
         const QStringList aOnly{"@s.wav"};
+        // Named again outside its own expansion, a list gives its rows again; a new row takes the number
+        // of its place.
         QTest::newRow("named again further down") << QStringList{"@a.pellum", "@x.wav", "@a.pellum"} << aOnly << none
-                                                  << false << QStringList{"#02- x.wav", "#03- s.wav"}
-                                                  << QStringList{"@x.wav", "@s.wav"};
+                                                  << false << QStringList{"#02- x.wav", "#03- s.wav", "#03- s.wav"}
+                                                  << QStringList{"@x.wav", "@s.wav", "@s.wav"};
         QTest::newRow("named again through a link")
             << QStringList{"@a.pellum", "@x.wav", "@link.pellum"} << aOnly << none << false
-            << QStringList{"#02- x.wav", "#03- s.wav"} << QStringList{"@x.wav", "@s.wav"};
+            << QStringList{"#02- x.wav", "#03- s.wav", "#03- s.wav"} << QStringList{"@x.wav", "@s.wav", "@s.wav"};
         // Lists in a row give way to their rows in turn, and the rows are numbered by their places.
         QTest::newRow("two lists in a row") << QStringList{"@a.pellum", "@b.pellum"} << aOnly << QStringList{"@x.wav"}
                                             << false << QStringList{"#01- s.wav", "#02- x.wav"}
