@@ -123,33 +123,43 @@ void BM_importj100k(benchmark::State& state)
 BENCHMARK(BM_importj100k)->Apply([](auto* b) { ListBenchmark(b, 5); });
 
 // The import of a list of 5 000 rows that name files beside it ("sub/song0001.wav"), on a slow disk where
-// each look at one of those files takes 2 ms more: arg 0 the files are there, arg 1 they are not.
+// each look at one of those files takes 2 ms more. Arg 0: the import menu's road (importj), the files
+// there, the first of them starting to play. Arg 1: the reading of the list alone, the files not there
+// (what follows an import of missing files, the advance over them to one that plays, looks at each in
+// turn and is timed elsewhere).
 void BM_importRelative5000SlowLook(benchmark::State& state)
 {
     TestEnv env;
+    const bool missing = state.range(0);
     const QString folder = env.path("share");
     QDir().mkpath(folder + "/sub");
     QStringList rows;
     for (int i = 0; i < 5000; ++i) {
         rows << QStringLiteral("sub/song%1.wav").arg(i, 4, 10, QLatin1Char('0'));
-        if (!state.range(0))
+        if (!missing)
             env.writeFile("share/" + rows.last(), QByteArray());
     }
     const QString list = folder + "/relative.pellum";
     PlayListFile::write(list, rows);
     Form1& f = Form1::instance();
     const SlowLooks slow(folder + "/sub/", 2);
+    QStringList read;
     for (auto _ : state) {
         state.PauseTiming();
         f.st_Click();
         f.List1->Clear();
         f.List2->Clear();
         state.ResumeTiming();
-        f.importj(list, 1);
-        settle();
-        benchmark::DoNotOptimize(f.List1->ListCount());
+        if (missing) {
+            PlayListFile::read(list, PlayListFile::Rule::Import, &read);
+        } else {
+            f.importj(list, 1);
+            settle();
+            read = f.List1->items();
+        }
+        benchmark::DoNotOptimize(read.size());
     }
-    if (f.List1->List(0) != folder + "/sub/song0000.wav")
+    if (read.value(0) != folder + "/sub/song0000.wav")
         state.SkipWithError("the rows were not read into the list's folder");
     f.st_Click();
     f.List1->Clear();

@@ -521,6 +521,31 @@ private slots:
         QCOMPARE(fx.env->readFile(afore), expected);
     }
 
+    // A list that names itself, drawn by Shuffle round after round with RepeatAll: it gives way once, and
+    // the list, and afore.pellum, hold its clip and the clip before it however long it plays on.
+    void selfNamingListDrawnByShuffle()
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        Module1::UseMainWindow();
+        f.shu_Click();
+        f.en_Click();
+        fx.listFiles({"@s.wav", "@a.pellum"}, {}, 0.2);
+        PlayerFixture::add(f, fx.at(QStringList{"@s.wav", "@a.pellum"}));
+        f.List2->setListIndex(0);
+        const QStringList bounded = fx.at(QStringList{"@s.wav", "@s.wav"});
+        const QString afore = ProgramFolder::file("afore.pellum");
+        const QByteArray expected = (bounded.join("\r\n") + "\r\n").toUtf8();
+        QVERIFY2(waitFor([&] { return f.List1->items() == bounded && fx.env->readFile(afore) == expected; }, 8000),
+                 qPrintable(QString::number(f.List1->ListCount())));
+        // Several more rounds of draws.
+        QTest::qWait(scaledMs(1500));
+        QCOMPARE(f.List1->items(), bounded);
+        QCOMPARE(f.List2->ListCount(), bounded.size());
+        QCOMPARE(fx.env->readFile(afore), expected);
+        QCOMPARE(f.mp->FileName(), bounded.first());
+    }
+
     void saveWritesTheListWhole()
     {
         Form1& f = fx.fresh();
