@@ -16,6 +16,7 @@
 #include "player/module1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
+#include "tests/support/slowlooks.h"
 #include "tests/support/standins.h"
 #include "tests/support/testenv.h"
 
@@ -121,6 +122,51 @@ void BM_importj100k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_importj100k)->Apply([](auto* b) { ListBenchmark(b, 5); });
+
+// The import of a list of 5 000 rows that name files beside it ("sub/song0001.wav"), on a slow disk where
+// each look at one of those files takes 2 ms more. Arg 0: the import menu's road (importj), the files
+// there, the first of them starting to play. Arg 1: the reading of the list alone, the files not there
+// (what follows an import of missing files, the advance over them to one that plays, looks at each in
+// turn and is timed elsewhere).
+void BM_importRelative5000SlowLook(benchmark::State& state)
+{
+    TestEnv env;
+    const bool missing = state.range(0);
+    const QString folder = env.path("share");
+    QDir().mkpath(folder + "/sub");
+    QStringList rows;
+    for (int i = 0; i < 5000; ++i) {
+        rows << QStringLiteral("sub/song%1.wav").arg(i, 4, 10, QLatin1Char('0'));
+        if (!missing)
+            env.writeFile("share/" + rows.last(), QByteArray());
+    }
+    const QString list = folder + "/relative.pellum";
+    PlayListFile::write(list, rows);
+    Form1& f = Form1::instance();
+    const SlowLooks slow(folder + "/sub/", 2);
+    QStringList read;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.st_Click();
+        f.List1->Clear();
+        f.List2->Clear();
+        state.ResumeTiming();
+        if (missing) {
+            PlayListFile::read(list, PlayListFile::Rule::Import, &read);
+        } else {
+            f.importj(list, 1);
+            settle();
+            read = f.List1->items();
+        }
+        benchmark::DoNotOptimize(read.size());
+    }
+    if (read.value(0) != folder + "/sub/song0000.wav")
+        state.SkipWithError("the rows were not read into the list's folder");
+    f.st_Click();
+    f.List1->Clear();
+    f.List2->Clear();
+}
+BENCHMARK(BM_importRelative5000SlowLook)->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The start with the list left at the last exit.
 void BM_ListStartWithLastList(benchmark::State& state)
@@ -286,7 +332,7 @@ void BM_ListRowThatExpands(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         listed(state.range(0));
-        // A list file is read once a run: each turn clicks a copy of its own.
+        // Each turn clicks a copy of its own, a file that no turn before has read.
         const QString list = env.path(QStringLiteral("big%1.pellum").arg(++copies));
         QFile::copy(first, list);
         f.List1->AddItem(list, 0);
@@ -309,7 +355,7 @@ void BM_ListOfLists(benchmark::State& state)
         state.PauseTiming();
         f.st_Click();
         f.ci_Click();
-        // A list file is read once a run: each turn has lists of its own.
+        // Each turn has lists of its own, files that no turn before has read.
         QStringList lists;
         for (int j = 0; j < 1000; ++j) {
             lists << env.path(QStringLiteral("t%1/l%2.pellum").arg(turn).arg(j));
@@ -597,7 +643,7 @@ void BM_ListCompactAddListFiles(benchmark::State& state)
 BENCHMARK(BM_ListCompactAddListFiles)->Apply([](auto* b) { ListBenchmark(b, 1); });
 
 // A click on the first of 100 000 rows that name list files: arg 0 they all name one list that is there
-// (read once, each row then gives way), arg 1 lists that are gone (each kept and passed over).
+// (read once, each row then gives way to its lines), arg 1 lists that are gone (each kept and passed over).
 void BM_ListCompactListRows(benchmark::State& state)
 {
     TestEnv env;

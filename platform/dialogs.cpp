@@ -28,15 +28,8 @@ QString desktopFileDialog(bool save, const QString& filter, int flags, QWidget* 
             opts |= QFileDialog::DontConfirmOverwrite;
         return QFileDialog::getSaveFileName(parent, QString(), folder, qf, nullptr, opts);
     }
-    if (flags & AllowMultiSelect) {
-        const QStringList files = QFileDialog::getOpenFileNames(parent, QString(), folder, qf);
-        if (files.size() <= 1)
-            return files.value(0);
-        QStringList parts{QFileInfo(files.first()).absolutePath()};
-        for (const QString& f : files)
-            parts << QFileInfo(f).fileName();
-        return parts.join(QChar(0));
-    }
+    if (flags & AllowMultiSelect)
+        return chosenFiles(QFileDialog::getOpenFileNames(parent, QString(), folder, qf));
     return QFileDialog::getOpenFileName(parent, QString(), folder, qf);
 }
 
@@ -62,6 +55,27 @@ QString columns(const QString& prompt)
 }
 
 }  // namespace
+
+QString chosenFiles(QStringList files)
+{
+    if (files.size() <= 1)
+        return files.value(0);
+    for (QString& f : files)
+        f = QFileInfo(f).absoluteFilePath();
+    QString folder = QFileInfo(files.first()).absolutePath();
+    const auto holds = [&folder](const QString& file) {
+        return folder == QLatin1String("/") || file.startsWith(folder + QLatin1Char('/'));
+    };
+    for (const QString& f : files) {
+        while (!holds(f))
+            folder = QFileInfo(folder).absolutePath();
+    }
+    const qsizetype cut = folder == QLatin1String("/") ? 1 : folder.size() + 1;
+    QStringList parts{folder};
+    for (const QString& f : files)
+        parts << f.mid(cut);
+    return parts.join(QChar(0));
+}
 
 QString qtFilter(const QString& filter)
 {

@@ -31,6 +31,12 @@ QString PasswordBox(const QString& prompt, const QString& title = QString(), QWi
 QString ShowOpen(const QString& filter, int flags = 0, QWidget* parent = nullptr, const QString& folder = QString());
 QString ShowSave(const QString& filter, int flags = 0, QWidget* parent = nullptr, const QString& folder = QString());
 
+// The answer of an open dialog in which `files` (full paths, in the order chosen) were chosen: none, the
+// path of one, or for several the folder that holds them all, then each file's path from that folder on,
+// joined by NUL characters. Files of one folder come as bare names after it; files of several folders
+// keep the folders below the one they share, so that folder and name join back into each file's own path.
+QString chosenFiles(QStringList files);
+
 // The "A|*.a;*.b|B|*.*" filter as Qt writes it: "A (*.a *.b);;B (*)".
 QString qtFilter(const QString& filter);
 

@@ -461,6 +461,12 @@ QByteArray nativePath(const QString& path)
     return bytes;
 }
 
+QByteArray lineBytes(const QString& line)
+{
+    const QByteArray known = beyondAscii(line) ? rememberedBytes(line) : QByteArray();
+    return known.isEmpty() ? line.toUtf8() : known;
+}
+
 bool exists(const QString& path)
 {
     QByteArray bytes;

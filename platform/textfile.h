@@ -81,6 +81,10 @@ void forgetNames();
 // and no file is looked at for it.
 QByteArray nativePath(const QString& path);
 
+// The bytes a line of a file was read in (see decodeLines) while they are remembered, else its UTF-8. No
+// file is looked at for it.
+QByteArray lineBytes(const QString& line);
+
 // The file system's answers about `path`, by the rule of nativePath (each looks the name up once).
 bool exists(const QString& path);      // a file or folder (a link counts when it leads to one)
 bool isFolder(const QString& path);    // a folder, or a link to one

@@ -64,23 +64,24 @@ void Form1::importj(const QString& FN, int ck)
 }
 
 // The play step for a row that names a list file. The row gives way to the file's rows, appended at the
-// end of the list, read by the import rule once a run (PlayListFile::readListRow: a list read before adds
-// nothing, and the rows of a list that name a list read in this run are left out). A list that cannot be
-// read keeps its row. When nothing plays, the advance then goes on from the row's place as its skip over
-// played rows does: the first row there that has not played, so that a list read before, or one that
-// added nothing, starts nothing of its own and no clip above it plays again for it; past the end nothing
-// plays, also with RepeatAll. A list row met on the way takes this road here, in the same loop, so lists
-// of lists of any depth are no deep recursion.
+// end of the list, read by the import rule, with the list rows among them given way to their own rows in
+// turn; a list is not expanded inside its own expansion, and is expanded every time it is met otherwise
+// (PlayListFile::Expansion). A list that cannot be read keeps its row. When nothing plays, the advance
+// then goes on from the row's place as its skip over played rows does: the first row there that has not
+// played, so that a list that added nothing starts nothing of its own and no clip above it plays again
+// for it; past the end nothing plays, also with RepeatAll. A list row met on the way takes this road
+// here, in the same loop, so lists of lists of any depth are no deep recursion.
 void Form1::playListRow(int row)
 {
     const bool idle = mp->PlayState() != 2;
     bool changed = false;
     bool rebuilt = false;
     int i = row;
+    // One for the whole run of rows, so that a list named on many rows is read once.
+    PlayListFile::Expansion expansion(PlayListFile::Rule::Import);
     for (;;) {
         QStringList paths;
-        if (PlayListFile::readListRow(List1->List(i), PlayListFile::Rule::Import, &paths) ==
-            PlayListFile::RowRead::Unreadable) {
+        if (expansion.expandRow(List1->List(i), &paths) == PlayListFile::RowRead::Unreadable) {
             ++i;
         } else {
             List1->RemoveItem(i);

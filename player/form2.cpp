@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHash>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -56,9 +55,10 @@ void replaceRowsFrom(ListBox* box, int from, const QStringList& texts, int selec
 // Expands the list files among `list`'s rows, as the commit does: the walk covers the rows there were
 // when it began (n is not taken again); a list file's row is removed and its lines by the import rule are
 // appended at the end. `rows`, when given, is the display list kept in step with `list`: a removed path
-// that already has a display row loses that row too. A list file that came out of another list file is
-// read once per commit, so a list that names itself cannot make the walk go on for ever. Returns false
-// when a list file cannot be read; the walk ends there.
+// that already has a display row loses that row too. A list file is not expanded inside its own
+// expansion (a row that names a list it came from is removed and adds nothing), so a list that names
+// itself cannot make the walk go on for ever; met anywhere else, it is expanded every time
+// (PlayListFile::Expansion). Returns false when a list file cannot be read; the walk ends there.
 //
 // The rows are worked out aside and put in the lists once, from the first row that changes, so that a
 // commit of 100 000 list files is one walk over them; a file picked again is read once a commit.
@@ -71,9 +71,11 @@ bool expandListFiles(ListBox* list, ListBox* rows)
         ++first;
     if (first >= n)
         return true;
-    // From `first` on: the rows walked and kept, and the rows still to come with their origin.
+    // From `first` on: the rows walked and kept, and the rows still to come with the list that brought
+    // each in.
     QStringList kept, queue = paths.mid(first);
-    QList<bool> fromList(queue.size(), false);
+    PlayListFile::Expansion expansion(PlayListFile::Rule::Import, true);
+    std::vector<int> from(size_t(queue.size()), PlayListFile::Expansion::User);
     qsizetype head = 0;
     // The display rows from `first` on: those kept in place, and those below them.
     const QStringList shown = rows ? rows->items().mid(qMin(first, rows->ListCount())) : QStringList();
@@ -83,13 +85,11 @@ bool expandListFiles(ListBox* list, ListBox* rows)
     const int selectedRow = rows ? rows->ListIndex() : -1;
     int newSelectedPath = selectedPath < first ? selectedPath : -1;
     int newSelectedRow = selectedRow < first ? selectedRow : -1;
-    QSet<QString> expanded;
-    QHash<QString, std::optional<QStringList>> readBefore;
     bool ok = true;
     while (first + kept.size() <= n - 1 && head < queue.size()) {
         const int i = first + int(kept.size());
         const QString path = queue.at(head);
-        const bool again = fromList.at(head) && expanded.contains(path);
+        const int cameFrom = from[size_t(head)];
         const bool listFile = isPickedList(path);
         // Positions in the old lists of the rows met here (the original rows only, as they move up).
         const int pathAt = head < paths.size() - first ? first + int(head) : -1;
@@ -108,22 +108,17 @@ bool expandListFiles(ListBox* list, ListBox* rows)
         }
         if (shownHead < shown.size())
             ++shownHead;  // the removed path's display row goes with it
-        if (again)
+        QStringList lines;
+        int brought = PlayListFile::Expansion::User;
+        const PlayListFile::Expansion::Step step = expansion.read(path, cameFrom, &lines, &brought);
+        if (step == PlayListFile::Expansion::Step::InItself)
             continue;
-        expanded.insert(path);
-        auto it = readBefore.find(path);
-        if (it == readBefore.end()) {
-            QStringList lines;
-            it = readBefore.insert(path, PlayListFile::read(path, PlayListFile::Rule::Import, &lines)
-                                             ? std::optional<QStringList>(lines)
-                                             : std::nullopt);
-        }
-        if (!*it) {
+        if (step == PlayListFile::Expansion::Step::Unreadable) {
             ok = false;
             break;
         }
-        queue.append(**it);
-        fromList.append(QList<bool>((*it)->size(), true));
+        queue.append(lines);
+        from.resize(size_t(queue.size()), brought);
     }
     // The rows not walked follow as they stand; a row whose path went before them moves up.
     for (qsizetype k = head; k < queue.size(); ++k) {

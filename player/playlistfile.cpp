@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -14,13 +13,6 @@
 namespace PlayListFile {
 
 namespace {
-
-// The list files played from a play list in this run, by their resolved names.
-QSet<QByteArray>& readThisRun()
-{
-    static QSet<QByteArray> files;
-    return files;
-}
 
 // The name the file system resolves `path` to (links followed), when it names a regular file; else empty.
 QByteArray resolvedFile(const QString& path)
@@ -55,16 +47,35 @@ bool isRelative(const QString& line)
     return separator >= 0 && separator < colon;
 }
 
-// The list's relative lines that name a file or folder in the list's folder become its path there, in the
-// bytes of that folder and of the line, so that the row finds its file from wherever the list was opened
-// and is written back so. Any other line stays as it was written (a ".pls" entry line, a name with spaces
-// around it).
+// Whether a relative line is one of the lines a list holds beside its names, which stay as they were
+// written: a comment or directive ("#EXTINF:..." and the like, which the last-list rule keeps), a name
+// with spaces around it, and the lines of a ".pls" file ("[playlist]", "File1=song.mp3": an "=" before
+// the first separator).
+bool isNoName(const QString& line)
+{
+    if (line.startsWith(QLatin1Char('#')) || line.front().isSpace() || line.back().isSpace())
+        return true;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        return true;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const qsizetype slash = line.indexOf(QLatin1Char('/'));
+    const qsizetype back = line.indexOf(QLatin1Char('\\'));
+    return (slash < 0 || equals < slash) && (back < 0 || equals < back);
+}
+
+// The list's relative lines name files in the list's folder: each becomes its path there, in the bytes of
+// that folder and of the line, so that the row finds its file from wherever the list was opened and is
+// written back so. No file is looked at for it (on a slow disk a look at each of thousands of rows
+// would hold the window): a line that names nothing there is a missing file there, passed over when it
+// comes to play, as any other.
 void resolveRelative(const QString& listPath, QStringList* lines)
 {
     QString folder;
     QByteArray folderBytes;
     for (QString& line : *lines) {
-        if (!isRelative(line))
+        if (!isRelative(line) || isNoName(line))
             continue;
         if (folder.isEmpty()) {
             folder = QFileInfo(listPath).absolutePath();
@@ -73,10 +84,8 @@ void resolveRelative(const QString& listPath, QStringList* lines)
             folderBytes = TextFile::nativePath(folder);
         }
         const QString path = folder + line;
-        const QByteArray bytes = folderBytes + TextFile::nativePath(line);
-        TextFile::remember(path, bytes);
-        if (TextFile::exists(path))
-            line = path;
+        TextFile::remember(path, folderBytes + TextFile::lineBytes(line));
+        line = path;
     }
 }
 
@@ -175,31 +184,63 @@ bool isListFile(const QString& path, bool withM3uPls)
                           path.endsWith(QStringLiteral("pls"), Qt::CaseInsensitive));
 }
 
-RowRead readListRow(const QString& path, Rule rule, QStringList* lines)
+Expansion::Expansion(Rule rule, bool withM3uPls) : rule_(rule), withM3uPls_(withM3uPls) {}
+
+Expansion::Step Expansion::read(const QString& path, int from, QStringList* lines, int* list)
 {
     lines->clear();
-    const QByteArray file = resolvedFile(path);
-    if (file.isEmpty())
+    auto file = resolved_.constFind(path);
+    if (file == resolved_.constEnd())
+        file = resolved_.insert(path, resolvedFile(path));
+    if (file->isEmpty())
+        return Step::Unreadable;
+    // The lists that brought the row in, back to the row the user gave: as deep as lists are nested.
+    for (int at = from; at != User; at = met_[size_t(at)].from) {
+        if (met_[size_t(at)].file == *file)
+            return Step::InItself;
+    }
+    auto it = read_.find(path);
+    if (it == read_.end()) {
+        QStringList all;
+        it = read_.insert(path, PlayListFile::read(path, rule_, &all) ? std::optional<QStringList>(std::move(all))
+                                                                      : std::nullopt);
+    }
+    if (!*it)
+        return Step::Unreadable;
+    *lines = **it;
+    met_.push_back(Met{*file, from});
+    *list = int(met_.size()) - 1;
+    return Step::Read;
+}
+
+RowRead Expansion::expandRow(const QString& path, QStringList* lines)
+{
+    lines->clear();
+    // The rows still to walk, each with the list that brought it in; a list row's own rows go to the end.
+    QStringList queue;
+    int list = User;
+    if (read(path, User, &queue, &list) != Step::Read)
         return RowRead::Unreadable;
-    QSet<QByteArray>& read = readThisRun();
-    if (read.contains(file))
-        return RowRead::ReadBefore;
-    QStringList all;
-    if (!PlayListFile::read(path, rule, &all))
-        return RowRead::Unreadable;
-    read.insert(file);
-    lines->reserve(all.size());
-    // A list may name the same file on many lines: each name is resolved once.
-    QHash<QString, bool> readAlready;
-    for (const QString& line : all) {
-        if (isListFile(line, false)) {
-            auto it = readAlready.constFind(line);
-            if (it == readAlready.constEnd())
-                it = readAlready.insert(line, read.contains(resolvedFile(line)));
-            if (*it)
-                continue;
+    std::vector<int> from(size_t(queue.size()), list);
+    lines->reserve(queue.size());
+    QStringList rows;
+    for (qsizetype head = 0; head < queue.size(); ++head) {
+        const QString& row = queue.at(head);
+        if (!isListFile(row, withM3uPls_)) {
+            lines->append(row);
+            continue;
         }
-        lines->append(line);
+        switch (read(row, from[size_t(head)], &rows, &list)) {
+        case Step::Read:
+            queue.append(rows);
+            from.resize(size_t(queue.size()), list);
+            break;
+        case Step::InItself:
+            break;
+        case Step::Unreadable:
+            lines->append(row);
+            break;
+        }
     }
     return RowRead::Read;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Play-list files (.pellum, .m3u, .pls): one media path per line, nothing of any other syntax read.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -53,16 +56,47 @@ bool isListFile(const QString& path, bool withM3uPls);
 
 // What became of a list file that stands as a row of a play list, when the row was played.
 enum class RowRead {
-    Read,        // read for the first time in this run: its rows are in `lines`
-    ReadBefore,  // this run read it already: it adds nothing
+    Read,        // its rows are in `lines`
     Unreadable,  // not there (an unplugged drive), or no file that can be read: its row is kept
 };
 
-// The reading of a list file whose row is played, in both play lists. Each file is read once a run:
-// it is known by the name the file system resolves its path to, so a link to a list and the list itself
-// are one file. Of its rows, those that name a list file read in this run (itself among them) are left
-// out, so that a list that names itself, or lists that name one another, expand once and the list stays
-// bounded whatever the files say. Only a regular file is read: a pipe named like a list is not waited on.
-RowRead readListRow(const QString& path, Rule rule, QStringList* lines);
+// The expansion of list files met as rows. A list file is not expanded inside its own expansion: a row
+// that names the list it came from, or any list that brought that list in, adds nothing; met anywhere
+// else, a list file is expanded every time, so a list named twice brings its rows twice. A list is known
+// by the name the file system resolves its path to, so a link to a list and the list itself are one
+// file. Only a regular file is read: a pipe named like a list is not waited on. One expansion may be
+// asked many times over one walk: each file is read once in it, however often it is met.
+class Expansion {
+public:
+    // `withM3uPls`: whether rows ending in "m3u" and "pls" are list files too (see isListFile).
+    explicit Expansion(Rule rule, bool withM3uPls = false);
+
+    // The list that brought a row in: a read's `from`, as `read` gave it, or User for a row the user gave.
+    static constexpr int User = -1;
+    enum class Step {
+        Read,        // its lines are in `lines`, brought in by `*list`
+        InItself,    // the row names a list it came from: it adds nothing
+        Unreadable,  // not there, or no file that can be read
+    };
+    // One step, for a walk that takes the lines read row by row: the list file `path`, met as a row that
+    // `from` brought in.
+    Step read(const QString& path, int from, QStringList* lines, int* list);
+
+    // The rows of the list file `path`, met as a row the user gave, with every list row among them
+    // given way to its own rows in turn, appended at the end, as a walk over the rows would give way to
+    // each when it came to it; a list row that cannot be read stays as a row.
+    RowRead expandRow(const QString& path, QStringList* lines);
+
+private:
+    struct Met {
+        QByteArray file;  // the resolved name
+        int from;         // the list that brought it in
+    };
+    Rule rule_;
+    bool withM3uPls_;
+    std::vector<Met> met_;
+    QHash<QString, QByteArray> resolved_;              // a row's path: its file, empty when it is none
+    QHash<QString, std::optional<QStringList>> read_;  // a row's path: its lines, none when unreadable
+};
 
 }  // namespace PlayListFile

@@ -239,8 +239,13 @@ private slots:
         QTest::addColumn<bool>("completes");
         QTest::newRow(".M3U in capitals") << QStringList{"LIST.M3U", "z.wav"} << QStringList{"z.wav", "a.wav", "b.wav"} << true;
         QTest::newRow("ends in pls, no dot") << QStringList{"z.wav", "mypls"} << QStringList{"z.wav", "a.wav", "b.wav"} << true;
-        // A list that names itself is read once; the walk ends.
+        // A list that names itself is expanded once: inside its own expansion it adds nothing; the walk ends.
         QTest::newRow("names itself") << QStringList{"loop.pellum"} << QStringList{"a.wav"} << true;
+        // A list that another names twice gives its rows twice; lists that name each other give theirs once.
+        QTest::newRow("named twice by another") << QStringList{"A.pellum"} << QStringList{"x.wav", "x.wav"} << true;
+        QTest::newRow("named twice, then a file")
+            << QStringList{"A.pellum", "z.wav"} << QStringList{"z.wav", "x.wav", "x.wav"} << true;
+        QTest::newRow("two name each other") << QStringList{"p.pellum"} << QStringList{"z.wav"} << true;
         // A list file that cannot be read ends the commit: nothing plays, yet the rows match the paths.
         QTest::newRow("unreadable") << QStringList{"z.wav", "gone.pellum", "a.wav"} << QStringList{"z.wav", "a.wav"} << false;
     }
@@ -251,11 +256,15 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(bool, completes);
         Form1& f = fresh();
-        const QString dir = folderOfWavs("picks", {"a.wav", "b.wav", "c.wav", "z.wav"});
+        const QString dir = folderOfWavs("picks", {"a.wav", "b.wav", "c.wav", "x.wav", "z.wav"});
         const QByteArray list = (dir + "/a.wav\r\n#" + dir + "/c.wav\r\n" + dir + "/b.wav\r\n\r\n" + dir + "/c.wav\r\n").toUtf8();
         fx.env->writeFile("picks/LIST.M3U", list);
         fx.env->writeFile("picks/mypls", list);
         fx.env->writeFile("picks/loop.pellum", (dir + "/loop.pellum\r\n" + dir + "/a.wav\r\n").toUtf8());
+        fx.env->writeFile("picks/A.pellum", (dir + "/B.m3u\r\n" + dir + "/B.m3u\r\n").toUtf8());
+        fx.env->writeFile("picks/B.m3u", (dir + "/x.wav\r\n").toUtf8());
+        fx.env->writeFile("picks/p.pellum", (dir + "/q.pellum\r\n").toUtf8());
+        fx.env->writeFile("picks/q.pellum", (dir + "/p.pellum\r\n" + dir + "/z.wav\r\n").toUtf8());
         Form2& d = dialogAt(dir);
         for (const QString& p : picks)
             d.PL->AddItem(dir + "/" + p);

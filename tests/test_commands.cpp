@@ -134,6 +134,53 @@ private slots:
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
     }
 
+    // Files chosen in the open dialog from several folders (typed as full paths, or picked through its
+    // recent places) become rows of their own paths, in the order chosen, and the first of them plays.
+    void openFilesFromSeveralFolders_data()
+    {
+        QTest::addColumn<QStringList>("chosen");  // under the test's folder, in the order chosen
+        QTest::newRow("two folders side by side") << QStringList{"a/x.wav", "b/y.wav"};
+        QTest::newRow("the folders taking turns") << QStringList{"b/1.wav", "a/2.wav", "b/3.wav", "a/4.wav"};
+        QTest::newRow("a folder and one inside it") << QStringList{"a/sub/deep.wav", "a/x.wav"};
+        QTest::newRow("folders apart, and one folder above") << QStringList{"a/sub/deep.wav", "b/c/d/far.wav", "top.wav"};
+        QTest::newRow("names with spaces, one named as a folder")
+            << QStringList{"a b/x y.wav", "a/a b.wav", "a b.wav"};
+        QTest::newRow("one folder, as ever") << QStringList{"a/x.wav", "a/y.wav"};
+    }
+    void openFilesFromSeveralFolders()
+    {
+        QFETCH(QStringList, chosen);
+        Form1& f = fx.fresh();
+        QStringList paths;
+        for (const QString& c : chosen) {
+            paths << fx.env->path(c);
+            QDir().mkpath(QFileInfo(paths.last()).path());
+            writeWav(paths.last(), 3.0);
+        }
+        Dialogs::answer(paths);
+        f.openfile->trigger();
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.List2->ListCount(), paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            QVERIFY(f.List2->List(i).endsWith(QFileInfo(paths.at(i)).fileName()));
+        QCOMPARE(f.List2->ListIndex(), 0);
+        QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
+        QCOMPARE(f.mp->FileName(), paths.first());
+        // Every row names a file there: none is passed over as missing.
+        for (const QString& p : f.List1->items())
+            QVERIFY2(QFileInfo(p).isFile(), qPrintable(p));
+    }
+
+    // Files of the root folder and of folders below it, chosen together.
+    void openFilesFromTheRootAndBelow()
+    {
+        Form1& f = fx.fresh();
+        const QStringList chosen{"/x.wav", "/m/y.wav", "/z.wav"};
+        Dialogs::answer(chosen);
+        f.openfile_Click();
+        QCOMPARE(f.List1->items(), chosen);
+    }
+
     void openFromTheRootFolder()
     {
         Form1& f = fx.fresh();

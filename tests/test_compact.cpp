@@ -754,8 +754,8 @@ private slots:
     }
 
     // A million rows that name one list file, in the middle of the list: the click reads the list once,
-    // every other such row gives way, and the row below them plays, all at once (taken one row at a time,
-    // the rows moving up for each would hold the window far beyond the suite's time).
+    // each such row gives way to its rows at the end, and the row below them plays, all at once (taken one
+    // row at a time, the rows moving up for each would hold the window far beyond the suite's time).
     void longRunOfListRows()
     {
         pellum& p = start();
@@ -770,7 +770,10 @@ private slots:
         QStringList names;
         for (const QString& r : list().List1->items())
             names << SHE::FileNameOf(r);
-        QCOMPARE(names, (QStringList{"a.wav", "b.wav", "x.wav", "y.wav"}));
+        QCOMPARE(names.size(), 2 + 2 * kRun);
+        QCOMPARE(names.mid(0, 6), (QStringList{"a.wav", "b.wav", "x.wav", "y.wav", "x.wav", "y.wav"}));
+        QCOMPARE(names.mid(names.size() - 2), (QStringList{"x.wav", "y.wav"}));
+        QCOMPARE(names.count("x.wav"), kRun);
         QCOMPARE(list().CurrentIndex, 1);
         QCOMPARE(SHE::FileNameOf(mk().FileName()), "b.wav");
         QCOMPARE(p.Label7->text(), "b.wav");
@@ -796,11 +799,11 @@ private slots:
         QCOMPARE(SHE::FileNameOf(mk().FileName()), "b.wav");
     }
 
-    // The compact list's road for a list row keeps the main window's rule: each list file is read once a
-    // run, and one that cannot be read (an unplugged drive) keeps its row and is passed over. On the real
-    // engine with short clips the list, and afore.pellum from the background save, stay as small as the
-    // files are.
-    void listRowsReadOnceARun_data()
+    // The compact list's road for a list row keeps the main window's rule: a list is not expanded inside
+    // its own expansion and is expanded every time it is met otherwise, and one that cannot be read (an
+    // unplugged drive) keeps its row and is passed over. On the real engine with short clips the list, and
+    // afore.pellum from the background save, stay as small as the files are.
+    void listRowsExpandOutsideThemselves_data()
     {
         QTest::addColumn<QStringList>("rows");    // the compact list before the click
         QTest::addColumn<int>("click");
@@ -821,7 +824,10 @@ private slots:
             << false << "@x.wav" << QStringList{"@x.wav"};
         QTest::newRow("named again through a link")
             << QStringList{"@a.pellum", "@link.pellum"} << 0 << QStringList{"@x.wav"} << none << false << "@x.wav"
-            << QStringList{"@x.wav"};
+            << QStringList{"@x.wav", "@x.wav"};
+        QTest::newRow("a list that names another twice")
+            << QStringList{"@a.pellum"} << 0 << QStringList{"@b.pellum", "@b.pellum"} << QStringList{"@x.wav"}
+            << false << "@x.wav" << QStringList{"@x.wav", "@x.wav"};
         QTest::newRow("a list on an unplugged drive")
             << QStringList{"@gone/l.pellum", "@x.wav"} << 0 << none << none << false << "@x.wav"
             << QStringList{"@gone/l.pellum", "@x.wav"};
@@ -831,7 +837,7 @@ private slots:
         QTest::newRow("a pipe named like a list") << QStringList{"@pipe.pellum", "@x.wav"} << 0 << none << none
                                                   << false << "@x.wav" << QStringList{"@pipe.pellum", "@x.wav"};
     }
-    void listRowsReadOnceARun()
+    void listRowsExpandOutsideThemselves()
     {
         QFETCH(QStringList, rows);
         QFETCH(int, click);
@@ -862,6 +868,27 @@ private slots:
         QTest::qWait(scaledMs(1500));  // a few more ends of the clips
         QCOMPARE(list().List1->items(), fx.at(left));
         QCOMPARE(fx.env->readFile(afore), expected);
+    }
+
+    // A list named again by a second import of the list that names it gives its rows again when its row
+    // is clicked.
+    void listImportedTwiceGivesItsRowsTwice()
+    {
+        start();
+        const QString x = wav("x.wav"), y = wav("y.wav");
+        const QString two = fx.env->writeFile("two.pellum", (x + "\r\n" + y + "\r\n").toUtf8());
+        const QString outer = fx.env->writeFile("outer.pellum", (two + "\r\n").toUtf8());
+        Dialogs::answer(outer);
+        list().Command1_Click();  // nothing plays: its row two.pellum is selected, and gives way
+        QCOMPARE(list().List1->items(), (QStringList{x, y}));
+        QVERIFY(waitFor([] { return mk().PlayState() == 2; }));
+        Dialogs::answer(outer);
+        list().Command1_Click();
+        QCOMPARE(list().List1->items(), (QStringList{x, y, two}));
+        list().List1->setListIndex(2);
+        QCOMPARE(list().List1->items(), (QStringList{x, y, x, y}));
+        QCOMPARE(list().CurrentIndex, 2);
+        QCOMPARE(mk().FileName(), x);
     }
 
     void listChangesAreSignalled()

@@ -4,6 +4,7 @@
 #include "player/playlistfile.h"
 #include "tests/player_fixture.h"
 #include "tests/support/fifo.h"
+#include "tests/support/slowlooks.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -54,8 +55,8 @@ private slots:
     }
 
     // A list's rows that name files beside it ("song.wav", "../b/deep.wav") are read as those files on
-    // every road that reads a list, whatever folder the player runs in; a row that names nothing there,
-    // and an address, stay as written.
+    // every road that reads a list, whatever folder the player runs in; so is a row that names nothing
+    // there (a file gone from beside the list); an address stays as written.
     void relativeRowsNameFilesBesideTheList_data()
     {
         QTest::addColumn<QString>("road");
@@ -88,7 +89,7 @@ private slots:
             "lists/a/" + listName,
             "song.wav\r\n../b/deep.wav\r\nsub/inner.wav\r\ncaf\xe9.wav\r\ngone.wav\r\nhttp://example.invalid/x.mp3\r\n");
         const QStringList expected = {a + "/song.wav", a + "/../b/deep.wav", a + "/sub/inner.wav",
-                                      a + QString::fromUtf8("/café.wav"), "gone.wav", "http://example.invalid/x.mp3"};
+                                      a + QString::fromUtf8("/café.wav"), a + "/gone.wav", "http://example.invalid/x.mp3"};
         QStringList rows;
         QString playing;
         if (road == "import menu") {
@@ -122,6 +123,62 @@ private slots:
         }
         // The row of the old code page's name finds its file: the list's tooltip shows its size.
         QCOMPARE(Form1::CF(rows.at(3)), 5LL);
+    }
+
+    // The relative rows of a list are read into the list's folder without a look at any of their files:
+    // on a disk where each look takes 2 ms, 5 000 such rows read in a moment, on every road that reads
+    // them, and they name the files there (those there and those not).
+    void relativeRowsAreReadWithoutALook_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char* road : {"import rule", "last-list rule", "import menu", "compact import"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void relativeRowsAreReadWithoutALook()
+    {
+        QFETCH(QString, road);
+        Form1& f = fx.fresh();
+        f.Timer1->stop();
+        const QString folder = fx.env->path(QStringLiteral("share"));
+        QDir().mkpath(folder + "/sub");
+        QByteArray bytes;
+        QStringList expected;
+        constexpr int rows = 5000;
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("sub/song%1.wav").arg(i, 4, 10, QLatin1Char('0'));
+            bytes += name.toUtf8() + "\r\n";
+            expected << folder + "/" + name;
+        }
+        writeWav(expected.first(), 2.0);  // the first is there, and plays
+        const QString list = fx.env->writeFile("share/big.pellum", bytes);
+        QStringList lines;
+        QElapsedTimer took;
+        int looks = 0;
+        {
+            SlowLooks slow(folder + "/sub/", 2);
+            took.start();
+            if (road == "import rule" || road == "last-list rule") {
+                const auto rule = road == "import rule" ? PlayListFile::Rule::Import : PlayListFile::Rule::LastList;
+                QVERIFY(PlayListFile::read(list, rule, &lines));
+            } else if (road == "import menu") {
+                Dialogs::answer(list);
+                f.il_Click();
+                lines = f.List1->items();
+            } else {
+                Dialogs::answer(list);
+                Form6::instance().Command1_Click();
+                lines = Form6::instance().List1->items();
+            }
+            looks = slow.count();
+        }
+        // What plays is looked at; the other rows are not.
+        QVERIFY2(looks <= 3, qPrintable(QString::number(looks)));
+        QVERIFY2(took.elapsed() < scaledMs(1000), qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(lines, expected);
+        if (road == "import menu")
+            QVERIFY(waitFor([&] { return f.mp->FileName() == expected.first() && f.mp->PlayState() == 2; }));
+        else if (road == "compact import")
+            QVERIFY(waitFor([&] { return Form5::instance().mk->FileName() == expected.first(); }));
     }
 
     void relNumbersRowsAndKeepsMarks()
@@ -326,10 +383,11 @@ private slots:
         }
     }
 
-    // A row that names a list file gives way to the file's rows, and each list file is read once a run: a
-    // list that names itself, or lists that name one another, expand once. A list that cannot be read (a
-    // pipe named like one, a list on an unplugged drive) keeps its row.
-    void listRowsExpandOnceARun_data()
+    // A row that names a list file gives way to the file's rows, and a list is not expanded inside its own
+    // expansion: a list that names itself, or lists that name one another, expand once there. A list that
+    // cannot be read (a pipe named like one, a list on an unplugged drive) keeps its row. Named again
+    // outside its expansion, the list gives its rows again.
+    void listRowsExpandOutsideThemselves_data()
     {
         QTest::addColumn<QStringList>("aLines");
         QTest::addColumn<QStringList>("bLines");
@@ -354,7 +412,7 @@ private slots:
         QTest::newRow("a list on an unplugged drive")
             << QStringList{"@gone/c.pellum", "@s.wav"} << none << QStringList{"@gone/c.pellum", "@s.wav"} << "@s.wav";
     }
-    void listRowsExpandOnceARun()
+    void listRowsExpandOutsideThemselves()
     {
         QFETCH(QStringList, aLines);
         QFETCH(QStringList, bLines);
@@ -371,12 +429,16 @@ private slots:
             QCOMPARE(f.List2->ListIndex(), int(list.indexOf(playing)));
             QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         }
-        // Named again in this run, the list adds nothing and starts nothing.
+        // Named again in this run, the list gives the same rows again at the end, and the first of them
+        // plays.
         f.st_Click();
         PlayerFixture::add(f, {a});
         f.List2->setListIndex(f.List2->ListCount() - 1);
-        QCOMPARE(f.List1->items(), fx.at(list));
-        QCOMPARE(f.mp->FileName(), QString());
+        QCOMPARE(f.List1->items(), fx.at(list + list));
+        QCOMPARE(f.List2->ListCount(), f.List1->ListCount());
+        QCOMPARE(f.mp->FileName(), fx.at(playing));
+        if (!playing.isEmpty())
+            QCOMPARE(f.List2->ListIndex(), int(list.size() + list.indexOf(playing)));
     }
 
     // The advance into a list row on the real engine, with short clips: the list expands once, no clip
@@ -408,12 +470,14 @@ private slots:
                 << (repeat ? none : QStringList{"#01- s.wav", "#02- s.wav"}) << QStringList{"@s.wav", "@s.wav"};
         }
         const QStringList aOnly{"@s.wav"};
+        // Named again outside its own expansion, a list gives its rows again; a new row takes the number
+        // of its place.
         QTest::newRow("named again further down") << QStringList{"@a.pellum", "@x.wav", "@a.pellum"} << aOnly << none
-                                                  << false << QStringList{"#02- x.wav", "#03- s.wav"}
-                                                  << QStringList{"@x.wav", "@s.wav"};
+                                                  << false << QStringList{"#02- x.wav", "#03- s.wav", "#03- s.wav"}
+                                                  << QStringList{"@x.wav", "@s.wav", "@s.wav"};
         QTest::newRow("named again through a link")
             << QStringList{"@a.pellum", "@x.wav", "@link.pellum"} << aOnly << none << false
-            << QStringList{"#02- x.wav", "#03- s.wav"} << QStringList{"@x.wav", "@s.wav"};
+            << QStringList{"#02- x.wav", "#03- s.wav", "#03- s.wav"} << QStringList{"@x.wav", "@s.wav", "@s.wav"};
         // Lists in a row give way to their rows in turn, and the rows are numbered by their places.
         QTest::newRow("two lists in a row") << QStringList{"@a.pellum", "@b.pellum"} << aOnly << QStringList{"@x.wav"}
                                             << false << QStringList{"#01- s.wav", "#02- x.wav"}
@@ -463,6 +527,31 @@ private slots:
         QCOMPARE(f.List1->items(), fx.at(saved));
         QCOMPARE(f.mp->PlayState(), 0);
         QCOMPARE(fx.env->readFile(afore), expected);
+    }
+
+    // A list that names itself, drawn by Shuffle round after round with RepeatAll: it gives way once, and
+    // the list, and afore.pellum, hold its clip and the clip before it however long it plays on.
+    void selfNamingListDrawnByShuffle()
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        Module1::UseMainWindow();
+        f.shu_Click();
+        f.en_Click();
+        fx.listFiles({"@s.wav", "@a.pellum"}, {}, 0.2);
+        PlayerFixture::add(f, fx.at(QStringList{"@s.wav", "@a.pellum"}));
+        f.List2->setListIndex(0);
+        const QStringList bounded = fx.at(QStringList{"@s.wav", "@s.wav"});
+        const QString afore = ProgramFolder::file("afore.pellum");
+        const QByteArray expected = (bounded.join("\r\n") + "\r\n").toUtf8();
+        QVERIFY2(waitFor([&] { return f.List1->items() == bounded && fx.env->readFile(afore) == expected; }, 8000),
+                 qPrintable(QString::number(f.List1->ListCount())));
+        // Several more rounds of draws.
+        QTest::qWait(scaledMs(1500));
+        QCOMPARE(f.List1->items(), bounded);
+        QCOMPARE(f.List2->ListCount(), bounded.size());
+        QCOMPARE(fx.env->readFile(afore), expected);
+        QCOMPARE(f.mp->FileName(), bounded.first());
     }
 
     void saveWritesTheListWhole()

@@ -131,6 +131,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("deleted by Delete") << "deleted";
         QTest::newRow("not a picture") << "garbage";
+        QTest::newRow("not a picture, Load picture") << "load";
     }
     void unloadablePicture()
     {
@@ -146,14 +147,26 @@ private slots:
             QVERIFY(!QFile::exists(s.SelectedSkin));
             QCOMPARE(s.File1->items(), QStringList{"good.bmp"});
             QCOMPARE(s.SelectedSkin, ProgramFolder::file("SKIN") + "/bad.bmp");  // kept
-        } else {
+        } else if (how == "garbage") {
             fx.env->writeFile("home/SKIN/bad.gif", "GIF89a but nothing more");
             select(s, "bad.gif");
         }
-        Dialogs::answer(Dialogs::OK);
-        s.Command1_Click();
+        QString named = s.SelectedSkin;
+        if (how == "load") {
+            named = fx.env->writeFile("pics/bad.gif", "GIF89a but nothing more");
+            Dialogs::answer(named);
+            Dialogs::answer(Dialogs::OK);
+            s.Command3_Click();
+            // Refused, it is neither copied into the skin folder nor listed, and the selection stays.
+            QVERIFY(!QFile::exists(ProgramFolder::file("SKIN") + "/bad.gif"));
+            QCOMPARE(s.File1->items(), QStringList{"good.bmp"});
+            QCOMPARE(s.SelectedSkin, ProgramFolder::file("SKIN") + "/good.bmp");
+        } else {
+            Dialogs::answer(Dialogs::OK);
+            s.Command1_Click();
+        }
         QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("msgbox"));
-        QVERIFY(Dialogs::shown().last().text.contains(s.SelectedSkin));
+        QVERIFY(Dialogs::shown().last().text.contains(named));
         QCOMPARE(pellum::instance().size(), QSize(600, 450));
         QCOMPARE(SettingsStore::GetSetting("skin"), ProgramFolder::file("SKIN") + "/good.bmp");
     }
@@ -171,6 +184,7 @@ private slots:
         QTest::newRow("one pixel too narrow") << "apply" << QSize(-1, 0) << true << true;
         QTest::newRow("one pixel too short, Load picture") << "load" << QSize(0, -1) << true << true;
         QTest::newRow("just large enough") << "apply" << QSize(0, 0) << true << false;
+        QTest::newRow("just large enough, Load picture") << "load" << QSize(0, 0) << true << false;
     }
     void pictureTooSmallForTheControls()
     {
@@ -201,10 +215,17 @@ private slots:
             Dialogs::answer(Dialogs::OK);
             s.Command1_Click();
         } else {
-            Dialogs::answer(picture("pics/small.bmp", size));
+            path = picture("pics/small.bmp", size);
+            Dialogs::answer(path);
             Dialogs::answer(Dialogs::OK);
             s.Command3_Click();
-            path = ProgramFolder::file("SKIN") + "/small.bmp";
+            const QString copy = ProgramFolder::file("SKIN") + "/small.bmp";
+            // A refused picture is neither copied into the skin folder nor listed; a face taken stays.
+            QCOMPARE(QFile::exists(copy), !refused);
+            QCOMPARE(s.File1->items().contains("small.bmp"), !refused);
+            if (!refused)
+                path = copy;
+            QCOMPARE(s.SelectedSkin, refused ? good : copy);
         }
         QList<Dialogs::Shown> messages;
         for (const Dialogs::Shown& d : Dialogs::shown())

@@ -123,13 +123,14 @@ void Form6::List1_Click()
 }
 
 // A row that names a list file gives way to the file's rows, appended at the end, read by the last-list
-// rule once a run (PlayListFile::readListRow: a list read before adds nothing); the row that then stands
-// in its place plays. A list that cannot be read (its drive unplugged) keeps its row and is passed over.
-// A list row met on the way takes the same road, one after another, so lists of lists of any depth are
-// no deep recursion. The rows from CurrentIndex on are worked out aside and put in the list at once, so a
-// run of 100 000 list rows costs no more than a walk over them: a row named again in the run is not
-// resolved again, and the rows in a folder found missing need no look of their own. Returns whether a
-// row was kept and passed over.
+// rule, with the list rows among them given way to their own rows in turn; a list is not expanded inside
+// its own expansion, and is expanded every time it is met otherwise (PlayListFile::Expansion). The row
+// that then stands in its place plays. A list that cannot be read (its drive unplugged) keeps its row and
+// is passed over. A list row met on the way takes the same road, one after another, so lists of lists of
+// any depth are no deep recursion. The rows from CurrentIndex on are worked out aside and put in the list
+// at once, so a run of 100 000 list rows costs no more than a walk over them and what they bring: a list
+// named again in the run is not read again, and the rows in a folder found missing need no look of their
+// own. Returns whether a row was kept and passed over.
 bool Form6::expandListRows()
 {
     const QStringList& rows = List1->items();
@@ -140,18 +141,19 @@ bool Form6::expandListRows()
     QStringList kept;                     // list rows that cannot be read, in their order
     QHash<QString, bool> readable;        // a row met before in this walk: whether it could be read
     SHE::MissingFiles missing;            // the rows of a folder found gone need no look of their own
+    PlayListFile::Expansion expansion(PlayListFile::Rule::LastList);
     qsizetype head = 0;
     while (head < queue.size() && PlayListFile::isListFile(queue.at(head), false)) {
         const QString row = queue.at(head++);
         auto known = readable.constFind(row);
-        if (known == readable.constEnd()) {
-            QStringList lines;
-            const bool read = !missing(row) && PlayListFile::readListRow(row, PlayListFile::Rule::LastList, &lines) !=
-                                                   PlayListFile::RowRead::Unreadable;
-            known = readable.insert(row, read);
+        if (known == readable.constEnd())
+            known = readable.insert(row, !missing(row));
+        QStringList lines;
+        if (*known && expansion.expandRow(row, &lines) == PlayListFile::RowRead::Unreadable)
+            known = readable.insert(row, false);
+        if (*known)
             queue.append(lines);
-        }
-        if (!*known)
+        else
             kept.append(row);
     }
     CurrentIndex = start + int(kept.size());

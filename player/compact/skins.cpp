@@ -74,20 +74,20 @@ void Skins::File1_Click()
                                        : preview.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void Skins::Command1_Click()
+// The picture at `path`, when it can stand as the compact window's face; else a message tells why not
+// (it cannot be read as a picture, or it is too small for the controls) and the picture is null.
+QImage Skins::faceAt(const QString& path)
 {
-    if (SelectedSkin.isEmpty())
-        return;
     QFile file;
     QImageReader reader;
-    PictureBox::openReader(reader, file, SelectedSkin);
+    PictureBox::openReader(reader, file, path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         // The compact window and the setting stay as they were.
         Dialogs::MsgBox(SHE::LangText(QStringLiteral("badskin"), QStringLiteral("This skin cannot be loaded as a picture:")) +
-                            QStringLiteral("\n") + SelectedSkin + QStringLiteral("\n") + reader.errorString(),
+                            QStringLiteral("\n") + path + QStringLiteral("\n") + reader.errorString(),
                         Dialogs::OKOnly, QStringLiteral("Skins"), this);
-        return;
+        return QImage();
     }
     pellum& compact = pellum::instance();
     if (!compact.HoldsControls(picture.size())) {
@@ -95,7 +95,7 @@ void Skins::Command1_Click()
         const QSize need = compact.SmallestSkin();
         Dialogs::MsgBox(SHE::LangText(QStringLiteral("smallskin"),
                                       QStringLiteral("This picture is too small for the buttons of the compact player:")) +
-                            QStringLiteral("\n") + SelectedSkin + QStringLiteral("\n") +
+                            QStringLiteral("\n") + path + QStringLiteral("\n") +
                             SHE::LangText(QStringLiteral("skinneeds"),
                                           QStringLiteral("A skin needs at least %1 x %2 pixels; this one has %3 x %4."))
                                 .arg(need.width())
@@ -103,8 +103,19 @@ void Skins::Command1_Click()
                                 .arg(picture.width())
                                 .arg(picture.height()),
                         Dialogs::OKOnly, QStringLiteral("Skins"), this);
-        return;
+        return QImage();
     }
+    return picture;
+}
+
+void Skins::Command1_Click()
+{
+    if (SelectedSkin.isEmpty())
+        return;
+    const QImage picture = faceAt(SelectedSkin);
+    if (picture.isNull())
+        return;
+    pellum& compact = pellum::instance();
     loadk::instance().show();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     compact.ApplySkin(picture);
@@ -120,6 +131,9 @@ void Skins::Command3_Click()
 {
     const QString name = Dialogs::ShowOpen(QStringLiteral("Images|*.jpg;*.bmp;*.gif"), 0, this);
     if (!name.isEmpty()) {
+        // A picture that cannot be a face is refused before it is copied: the folder and its list stay.
+        if (faceAt(name).isNull())
+            return;
         const QString title = QFileInfo(name).fileName();
         const QString target = SkinFolder + QLatin1Char('/') + title;
         // A picture picked from the skin folder itself is already there.

@@ -4,6 +4,7 @@
 #include "ui/filelistbox.h"
 #include "ui/singleton.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -31,4 +32,7 @@ public:
 
 protected:
     void Form_Load() override;
+
+private:
+    QImage faceAt(const QString& path);
 };

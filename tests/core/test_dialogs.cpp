@@ -30,6 +30,33 @@ private slots:
         QCOMPARE(Dialogs::shown().at(3).title, QStringLiteral("PellumPlayer"));
     }
 
+    // Files chosen together come back as the folder that holds them all, then each file's path from there
+    // on, in the order chosen: the folder, a "/" and each part name each chosen file.
+    void chosenFilesAnswerFolderAndParts_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("answer");
+        QTest::newRow("one folder") << QStringList{"/m/b.wav", "/m/a.wav"} << QStringList{"/m", "b.wav", "a.wav"};
+        QTest::newRow("two folders") << QStringList{"/m/a/x.wav", "/m/b/y.wav", "/m/a/z.wav"}
+                                     << QStringList{"/m", "a/x.wav", "b/y.wav", "a/z.wav"};
+        QTest::newRow("a folder named as the start of another") << QStringList{"/m/ab/x.wav", "/m/a/y.wav"}
+                                                                << QStringList{"/m", "ab/x.wav", "a/y.wav"};
+        QTest::newRow("nothing shared but the root") << QStringList{"/x.wav", "/m/y.wav"}
+                                                     << QStringList{"/", "x.wav", "m/y.wav"};
+        QTest::newRow("one file") << QStringList{"/m/a.wav"} << QStringList{"/m/a.wav"};
+    }
+    void chosenFilesAnswerFolderAndParts()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, answer);
+        Dialogs::answer(chosen);
+        QCOMPARE(Dialogs::ShowOpen("Media Files|*.wav", Dialogs::Explorer | Dialogs::AllowMultiSelect),
+                 answer.join(QChar(0)));
+        // A dialog that takes one file takes the first.
+        Dialogs::answer(chosen);
+        QCOMPARE(Dialogs::ShowOpen("Media Files|*.wav"), chosen.first());
+    }
+
     void unansweredDialogsCancelOffscreen()
     {
         QCOMPARE(Dialogs::InputBox("Name?"), QString());

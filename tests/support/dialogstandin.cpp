@@ -39,7 +39,10 @@ public:
         QVariant v;
         if (!take({save ? QStringLiteral("save") : QStringLiteral("open"), filter, QString(), flags, QString()}, &v))
             return Service::fileDialog(save, filter, flags, parent, folder);
-        return v.toString();
+        if (v.typeId() != QMetaType::QStringList)
+            return v.toString();
+        const QStringList files = v.toStringList();
+        return !save && (flags & AllowMultiSelect) ? chosenFiles(files) : files.value(0);
     }
 
 private:

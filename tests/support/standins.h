@@ -24,7 +24,8 @@ struct Shown {
     int flags = 0;
     QString defaultText;  // the text an input box offered
 };
-// Queue the answer of the next dialog: a Result for a message box, a text for the others.
+// Queue the answer of the next dialog: a Result for a message box, a text for the others. An open dialog
+// also takes a list of full paths: the files chosen in it, in that order, answered as the dialog does.
 void answer(const QVariant& value);
 // Every dialog asked for since the last clearScript(), answered or not.
 const QList<Shown>& shown();

@@ -1,12 +1,18 @@
 // The main window on a real display, driven by the pointer: its list seen whole at the window's foot,
-// the skin buttons' tooltips, the hover looks taken back however the pointer goes, and where the label
-// strip's menus open.
+// the skin buttons' tooltips, the hover looks taken back however the pointer goes, where the label
+// strip's menus open, and the real open dialog's files.
 #include "tests/player_fixture.h"
 #include "tests/xlane/xsession.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -281,6 +287,49 @@ private slots:
         QTest::newRow("Options") << 2;
         QTest::newRow("About") << 6;
     }
+    // File > Open in the real file dialog, with the full paths of files of two folders typed as its file
+    // name and Return pressed: each file becomes its own row with its own path, in the order typed, and
+    // the first of them plays.
+    void openDialogTakesFilesOfSeveralFolders()
+    {
+        Form1& f = shown();
+        QStringList paths;
+        for (const char* name : {"two/b.wav", "one/a.wav", "two/sub/c.wav"}) {
+            paths << fx.env->path(QString::fromLatin1(name));
+            QDir().mkpath(QFileInfo(paths.last()).path());
+            writeWav(paths.last(), 3.0);
+        }
+        const QString typed = QLatin1Char('"') + paths.join(QStringLiteral("\" \"")) + QLatin1Char('"');
+        bool typedIn = false;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (typedIn)
+                return;
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!edit || !edit->isVisible() || !dialog->isActiveWindow()) {
+                if (waited.elapsed() > scaledMs(10000) && QApplication::activeModalWidget()) {
+                    typedIn = true;
+                    QApplication::activeModalWidget()->close();  // no dialog of ours came: the test fails below
+                }
+                return;
+            }
+            typedIn = true;
+            edit->setFocus();
+            edit->setText(typed);
+            XInput::key(QStringLiteral("Return"));
+        });
+        poll.start(50);
+        f.openfile_Click();
+        poll.stop();
+        QVERIFY(typedIn);
+        QCOMPARE(f.List1->items(), paths);
+        QCOMPARE(f.List2->ListCount(), paths.size());
+        QVERIFY(waitFor([&] { return f.mp->FileName() == paths.first() && f.mp->PlayState() == 2; }));
+    }
+
     void stripMenusOpenBelowTheirLabel()
     {
         QFETCH(int, index);
