@@ -30,10 +30,10 @@
 #include <QSet>
 #include <QSignalBlocker>
 
-const QString Form2::MediaPattern = QStringLiteral(
+const QString Form2::MediaPattern = SHE::WithTodaysMediaTypes(QStringLiteral(
     "*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;"
     "*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum;"
-    "*.m3u;*.pls");
+    "*.m3u;*.pls"));
 
 namespace {
 

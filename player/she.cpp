@@ -66,6 +66,32 @@ void MissingFiles::forget()
     lastGone_ = false;
 }
 
+QStringList TodaysMediaTypes(MediaKind kind)
+{
+    struct Type {
+        const char* extension;
+        MediaKind kind;
+    };
+    static constexpr Type types[] = {
+        {"mp4", MediaKind::Video},  {"mkv", MediaKind::Video},  {"webm", MediaKind::Video},
+        {"m4a", MediaKind::Sound},  {"flac", MediaKind::Sound}, {"ogg", MediaKind::Sound},
+        {"opus", MediaKind::Sound}, {"mov", MediaKind::Video},  {"aac", MediaKind::Sound},
+    };
+    QStringList extensions;
+    for (const Type& t : types)
+        if (kind == MediaKind::Any || t.kind == kind)
+            extensions << QString::fromLatin1(t.extension);
+    return extensions;
+}
+
+QString WithTodaysMediaTypes(const QString& patterns)
+{
+    QString all = patterns;
+    for (const QString& extension : TodaysMediaTypes())
+        all += QStringLiteral(";*.") + extension;
+    return all;
+}
+
 QRegion MakeSkinRegion(const QImage& picture)
 {
     if (!SettingsStore::GetFlag(QStringLiteral("vitrif")) || picture.isNull())

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,6 +14,14 @@ namespace SHE {
 // The text of `key` in the chosen language file, or `defaultValue`: a missing file, section or key and
 // an empty value all yield the default; a value is at most 99 characters.
 QString LangText(const QString& key, const QString& defaultValue);
+
+// The media types people have today, which the player plays like any other: wherever media files are
+// filtered (the open dialogs, the add-files pattern, the drop, the media search), these come after the
+// program's own patterns, in this order.
+enum class MediaKind { Any, Video, Sound };
+QStringList TodaysMediaTypes(MediaKind kind = MediaKind::Any);  // extensions without the dot: "mp4", ...
+// `patterns` ("*.a;*.b") followed by ";*.mp4;*.mkv;..." for the types above.
+QString WithTodaysMediaTypes(const QString& patterns);
 
 // The text after the last path separator ("/" or "\"): "C:\Music\a.mp3" and "/music/a.mp3" give "a.mp3",
 // a bare name comes back unchanged, a path ending in a separator gives the empty text.

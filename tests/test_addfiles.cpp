@@ -90,7 +90,7 @@ private slots:
         Form2& d = Form2::instance();
         QVERIFY(QFileInfo(fx.env->home() + "/LNKs").isDir());
         QCOMPARE(d.ff->Pattern(), Form2::MediaPattern);
-        QCOMPARE(Form2::MediaPattern.split(';').size(), 36);
+        QCOMPARE(Form2::MediaPattern.split(';').size(), 45);
         QCOMPARE(d.ff->Path(), fx.env->path("C") + "/");  // the first drive's root
         QCOMPARE(d.FolderPrefix(), fx.env->path("C") + "/");
         QCOMPARE(d.windowTitle(), QStringLiteral("Choice a directory that you store media files"));
@@ -107,6 +107,17 @@ private slots:
         QCOMPARE(d.AddTarget, qint16(0));
         QVERIFY(!d.option1->isChecked());
         (void)f;
+    }
+
+    // The files people have today are listed with the others; what the player does not play is not.
+    void listsTheTypesOfToday()
+    {
+        fresh();
+        const QString dir = folderOfWavs("today", {"a.wav", "b.mp4", "c.MKV", "d.webm", "e.m4a", "f.flac", "g.ogg",
+                                                   "h.opus", "i.mov", "j.aac", "k.txt", "l.jpg"});
+        Form2& d = dialogAt(dir);
+        QCOMPARE(d.ff->items(), (QStringList{"a.wav", "b.mp4", "c.MKV", "d.webm", "e.m4a", "f.flac", "g.ogg", "h.opus",
+                                             "i.mov", "j.aac"}));
     }
 
     // The dialog opens again where the user last browsed to in the run, and its drive list shows the drive

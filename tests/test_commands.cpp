@@ -22,7 +22,7 @@ namespace {
 const QString kOpenFilter = QStringLiteral(
     "Media Files|*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;"
     "*.wma;*.wmv;*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;"
-    "*.dat;*.pellum|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
+    "*.dat;*.pellum;*.mp4;*.mkv;*.webm;*.m4a;*.flac;*.ogg;*.opus;*.mov;*.aac|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
 
 struct LaunchLog {
     QList<QPair<QString, QStringList>> starts;
@@ -475,7 +475,9 @@ private slots:
 
     // --- drag and drop ---
 
-    void dropByTheFirstFilesExtension_data()
+    // A drop is judged by every file it carries: taken whole when each is a type the player plays,
+    // refused whole otherwise.
+    void dropByEveryFilesExtension_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("accepted");
@@ -484,13 +486,19 @@ private slots:
         QTest::newRow("aiff") << QStringList{"a.aiff"} << true;
         QTest::newRow("au") << QStringList{"a.au"} << true;
         QTest::newRow("pls") << QStringList{"a.pls"} << true;
+        QTest::newRow("a lone mp4") << QStringList{"clip.mp4"} << true;
+        QTest::newRow("types of today") << QStringList{"a.MKV", "b.webm", "c.m4a", "d.flac", "e.ogg", "f.opus",
+                                                       "g.mov", "h.aac"}
+                                        << true;
+        QTest::newRow("mp4, then wav") << QStringList{"1.mp4", "2.wav"} << true;
         QTest::newRow("txt") << QStringList{"a.txt"} << false;
+        QTest::newRow("only types it does not play") << QStringList{"a.txt", "b.jpg", "c.mp4x"} << false;
         QTest::newRow("no extension") << QStringList{"wav"} << false;
         QTest::newRow("dot in the folder only") << QStringList{"d.wav/song"} << false;
-        QTest::newRow("first wav, third txt") << QStringList{"1.wav", "2.wav", "3.txt"} << true;
+        QTest::newRow("first wav, third txt") << QStringList{"1.wav", "2.wav", "3.txt"} << false;
         QTest::newRow("first txt, then wav") << QStringList{"1.txt", "2.wav"} << false;
     }
-    void dropByTheFirstFilesExtension()
+    void dropByEveryFilesExtension()
     {
         QFETCH(QStringList, names);
         QFETCH(bool, accepted);

@@ -227,6 +227,11 @@ private slots:
         Dialogs::answer(path);
         p.Image1_Click();
         QCOMPARE(Dialogs::shown().last().flags, 4);
+        // The media files of today come after the program's own patterns.
+        QVERIFY2(Dialogs::shown().last().text.startsWith("Media Files|*.wav;*.mpeg;") &&
+                     Dialogs::shown().last().text.contains(
+                         ";*.snd;*.dat;*.pellum;*.mp4;*.mkv;*.webm;*.m4a;*.flac;*.ogg;*.opus;*.mov;*.aac|Images|"),
+                 qPrintable(Dialogs::shown().last().text));
         QCOMPARE(list().List1->items(), rows);
         QVERIFY(list().isVisible());
         QCOMPARE(mk().FileName(), QString());  // nothing plays

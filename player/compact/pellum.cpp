@@ -32,10 +32,12 @@
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
-    "Media Files|*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;*.wvx;"
-    "*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum|"
-    "Images|*.jpg;*.bmp;*.gif|All Files|*.*");
+const QString kOpenFilter =
+    QStringLiteral("Media Files|") +
+    SHE::WithTodaysMediaTypes(QStringLiteral(
+        "*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;*.wvx;*.wmp;*.wmx;"
+        "*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum")) +
+    QStringLiteral("|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
 
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
