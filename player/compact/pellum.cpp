@@ -268,7 +268,15 @@ void pellum::ApplySkin(const QImage& picture)
     loadk::ShowStatus(SHE::LangText(QStringLiteral("initialing"), QStringLiteral("Initialing")), 0);
     if (loadk::isLoaded())
         loadk::instance().Label4->setText(loadk::instance().Label4->text() + QStringLiteral(" Pellumplayer"));
-    const QRegion region = SHE::MakeSkinRegion(skin_);
+    QRegion region = SHE::MakeSkinRegion(skin_);
+    // An outline that cuts off any control would leave the user a button out of reach (and, started
+    // compact the next time, no way to another skin): the whole picture shows instead.
+    for (const QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (region.isEmpty())
+            break;
+        if (c != Picture1 && !QRegion(c->geometry()).subtracted(region).isEmpty())
+            region = QRegion();
+    }
     if (region.isEmpty())
         clearMask();
     else
