@@ -8,6 +8,8 @@
 #include "platform/textfile.h"
 #include "player/module1.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <vector>
 
 namespace SHE {
@@ -135,8 +137,10 @@ void StartMixer(QWidget* parent)
 void ShowFolder(const QString& folder, QWidget* parent)
 {
     QString why;
-    if (!Shell::openFileManager(folder, &why))
-        Dialogs::MsgBox(why, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), parent);
+    const QPointer<QWidget> owner(parent);
+    auto tell = [owner](const QString& text) { Dialogs::MsgBox(text, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), owner); };
+    if (!Shell::openFileManager(folder, &why, tell))
+        tell(why);
 }
 
 }  // namespace SHE

@@ -603,9 +603,24 @@ private slots:
         Shell::setLauncherForTests({});
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown().last().text, "The file manager could not be started to show " + dir + ".");
+        // The desktop's opener runs but finds no program for folders: the user is told, in its words.
+        {
+            const QByteArray oldPath = qgetenv("PATH");
+            const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+            const QString opener = fx.env->writeFile(
+                "bin/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("PATH", QFile::encodeName(fx.env->path("bin")));
+            QTest::ignoreMessage(QtWarningMsg, "Shell: the opener ended with a failure (3)");
+            d.Command7_Click();
+            QVERIFY(waitFor([] { return Dialogs::shown().size() == 2; }));
+            QCOMPARE(Dialogs::shown().last().text, "The file manager could not be started to show " + dir +
+                                                       ".\nxdg-open: no method available for opening '" +
+                                                       QUrl::fromLocalFile(dir).toEncoded() + "'");
+        }
         QVERIFY(QDir(dir).removeRecursively());
         d.Command7_Click();
-        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().size(), 3);
         QCOMPARE(Dialogs::shown().last().text, "The folder " + dir + " is not there.");
 
         d.option1->click();
