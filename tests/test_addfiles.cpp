@@ -468,9 +468,54 @@ private slots:
         QCOMPARE(Form2::Extent(f.List2), f.List2->fontMetrics().horizontalAdvance(f.List2->List(1)) + 30);
     }
 
-    // A long row in the middle of each list can be scrolled into view, after each list's own way of
-    // filling: the main list after the dialog's ha, the pick list after clicks in the file list, the
-    // shortcut folders after the shortcuts are read.
+    // Fills `list` after its own way of filling (the main list then the dialog's ha, the pick list by
+    // Add, the shortcut folders as the shortcuts are read) with a row for each of `names`, in order;
+    // returns the list shown, and the row that names `names[wanted]`.
+    ListBox* filled(const QString& list, const QStringList& names, int wanted, int* row)
+    {
+        Form1& f = fresh();
+        ListBox* l = nullptr;
+        if (list == QLatin1String("List2")) {
+            QStringList paths;
+            for (const QString& n : names)
+                paths << "/m/" + n + ".wav";
+            PlayerFixture::add(f, paths);
+            Form2::instance().ha();
+            f.show();
+            if (!QTest::qWaitForWindowExposed(&f))
+                return nullptr;
+            *row = wanted;
+            return f.List2;
+        }
+        if (list == QLatin1String("PL")) {
+            const QString dir = fx.env->path("picks");
+            QDir().mkpath(dir);
+            for (const QString& n : names)
+                fx.env->writeFile(dir + "/" + n + ".wav", "");
+            Form2& d = dialogAt(dir);
+            d.show();
+            if (!QTest::qWaitForWindowExposed(&d))
+                return nullptr;
+            d.command8_Click();
+            l = d.PL;
+            *row = int(l->items().indexOf(dir + "/" + names[wanted] + ".wav"));
+            return l;
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            const QString folder = fx.env->path(names[i]);
+            QDir().mkpath(folder);
+            fx.env->writeFile(QStringLiteral("home/LNKs/%1").arg(i + 1), (folder + "\r\n").toUtf8());
+        }
+        Form2& d = Form2::instance();
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d))
+            return nullptr;
+        l = d.LS;
+        *row = int(l->items().indexOf(fx.env->path(names[wanted])));
+        return l;
+    }
+
+    // A long row in the middle of each list can be scrolled into view.
     void longRowsScrollIntoView_data()
     {
         QTest::addColumn<QString>("list");
@@ -483,37 +528,32 @@ private slots:
         QFETCH(QString, list);
         const QString longName = QStringLiteral("a rather long name that no list shows at once, with more words %1")
                                      .arg(QString(60, QLatin1Char('x')));
-        Form1& f = fresh();
-        ListBox* l = nullptr;
-        if (list == QLatin1String("List2")) {
-            PlayerFixture::add(f, {"/m/1.wav", "/m/" + longName + ".wav", "/m/3.wav"});
-            Form2::instance().ha();
-            f.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&f));
-            l = f.List2;
-        } else if (list == QLatin1String("PL")) {
-            const QString dir = folderOfWavs("picks", {"1.wav", "2 " + longName + ".wav", "3.wav"}, 0.1);
-            Form2& d = dialogAt(dir);
-            d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
-            for (int row : {2, 1, 0})
-                QTest::mouseClick(d.ff->viewport(), Qt::LeftButton, {},
-                                  d.ff->visualRect(d.ff->model()->index(row, 0)).center());
-            QCOMPARE(d.PL->List(1), dir + "/2 " + longName + ".wav");
-            l = d.PL;
-        } else {
-            const QString folders[3] = {fx.env->path("s1"), fx.env->path(longName), fx.env->path("s3")};
-            for (int i = 0; i < 3; ++i) {
-                QDir().mkpath(folders[i]);
-                fx.env->writeFile(QStringLiteral("home/LNKs/%1").arg(i + 1), (folders[i] + "\r\n").toUtf8());
-            }
-            Form2& d = Form2::instance();
-            d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
-            QCOMPARE(d.LS->items(), (QStringList{folders[0], folders[1], folders[2]}));
-            l = d.LS;
-        }
-        const QString reason = rowOutOfReach(l, 1);
+        int row = -1;
+        ListBox* l = filled(list, {"1", "2 " + longName, "3"}, 1, &row);
+        QVERIFY(l);
+        QCOMPARE(row, 1);
+        const QString reason = rowOutOfReach(l, row);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    }
+
+    // The widest row is not the one of the most characters: among 300 rows of 70 narrow letters, one of
+    // 45 capital Ws can still be scrolled to its end.
+    void wideRowAmongLongerOnes_data() { longRowsScrollIntoView_data(); }
+    void wideRowAmongLongerOnes()
+    {
+        QFETCH(QString, list);
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + QString(67, QLatin1Char('i'));
+        names.insert(150, QString(45, QLatin1Char('W')));
+        int row = -1;
+        ListBox* l = filled(list, names, 150, &row);
+        QVERIFY(l);
+        QVERIFY(row >= 0);
+        QCOMPARE(l->ListCount(), 301);
+        QVERIFY(l->fontMetrics().horizontalAdvance(l->List(row)) >
+                l->fontMetrics().horizontalAdvance(l->List(row == 0 ? 1 : 0)));  // the fixture shows the fault
+        const QString reason = rowOutOfReach(l, row);
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
     }
 
