@@ -178,7 +178,7 @@ void Form1::List2_MouseMove(int button, int shift, double x, double y)
     const qint64 size = path.isEmpty() ? -1 : TextFile::fileSize(path);
     if (size < 0)
         return;  // nothing to measure: the tooltip stays as it was
-    List2->setToolTipText(SHE::FileNameOf(path) + QStringLiteral(" Size:") + megabytes(size) +
+    List2->setToolTipText(TextFile::shownLine(SHE::FileNameOf(path)) + QStringLiteral(" Size:") + megabytes(size) +
                           QStringLiteral(" MB"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/eventwait.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
+#include "platform/textfile.h"
 #include "player/compact/sst.h"
 #include "player/frmabout.h"
 #include "player/rmf.h"
@@ -100,7 +101,7 @@ bool Form1::passOverMissing(int row)
     const QString path = List1->List(row);
     if (!missingPassedOver(row))
         return false;
-    const QString notice = QStringLiteral("File not found: ") + path;
+    const QString notice = QStringLiteral("File not found: ") + TextFile::shownLine(path);
     const int n = List2->ListCount();
     int next = -1;
     if (shu->Checked()) {

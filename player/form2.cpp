@@ -348,13 +348,14 @@ int Form2::SetExtent(ListBox* list, const QFontMetrics& metrics, int margin)
     // close to the sum of its characters' widths, which costs little: the rows of the widest sums are
     // measured whole, and every other row counts with its sum. A row of a few wide letters is so never
     // passed over for many rows of more, narrower ones.
+    // A row is measured as it is shown (an overlong one cut).
     const QStringList& rows = list->items();
     constexpr qsizetype kMeasured = 256;
     CharacterWidths widths(metrics);
     std::vector<std::pair<qint64, qsizetype>> sums;
     sums.reserve(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
-        sums.emplace_back(widths.of(rows.at(i)), i);
+        sums.emplace_back(widths.of(TextFile::shownLine(rows.at(i))), i);
     const auto wider = [](const auto& a, const auto& b) { return a.first > b.first; };
     qint64 widest = 0;
     if (qsizetype(sums.size()) > kMeasured) {
@@ -362,7 +363,7 @@ int Form2::SetExtent(ListBox* list, const QFontMetrics& metrics, int margin)
         widest = sums[size_t(kMeasured)].first;  // the widest sum of the rows not measured whole
     }
     for (qsizetype i = 0; i < qMin(kMeasured, qsizetype(sums.size())); ++i)
-        widest = qMax(widest, qint64(metrics.horizontalAdvance(rows.at(sums[size_t(i)].second))));
+        widest = qMax(widest, qint64(metrics.horizontalAdvance(TextFile::shownLine(rows.at(sums[size_t(i)].second)))));
     const int extent = int(qMin<qint64>(widest + margin, std::numeric_limits<int>::max() / 2));
     list->setHorizontalExtent(extent);
     return extent;
@@ -694,7 +695,7 @@ void Form2::LS_Click()
         return;
     }
     const int answer = Dialogs::MsgBox(
-        QStringLiteral("[") + folder + QStringLiteral("] ") +
+        QStringLiteral("[") + TextFile::shownLine(folder) + QStringLiteral("] ") +
             SHE::LangText(QStringLiteral("notify2"), QStringLiteral(" this directory is not exist!Do you want to delete this shortcut?")),
         Dialogs::OKCancel | Dialogs::Exclamation, SHE::LangText(QStringLiteral("error"), QStringLiteral("Error")), this);
     if (answer == Dialogs::OK && !name.isEmpty())

@@ -35,7 +35,12 @@ bool IsMissingFile(const QString& path) { return MissingFiles()(path); }
 
 bool MissingFiles::operator()(const QString& path)
 {
-    if (path.isEmpty() || IsAddress(path))
+    if (path.isEmpty())
+        return false;
+    // Longer than any path: it names no file (nor any address the engine is given).
+    if (TextFile::isOverlong(path))
+        return true;
+    if (IsAddress(path))
         return false;
     // By the name's own bytes (a row from a list in the old code page names its file in those); no file
     // is named with a NUL.

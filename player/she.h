@@ -33,6 +33,7 @@ bool IsAddress(const QString& text);
 
 // Whether a play-list path names a local file that is not there (an unplugged drive, an unmounted
 // share). The empty text and addresses are never missing: nothing is asked of the file system for them.
+// A line longer than any path (TextFile::isOverlong) is always missing.
 bool IsMissingFile(const QString& path);
 
 // IsMissingFile for the rows of a walk over a list, one after another: the rows that follow a row of a

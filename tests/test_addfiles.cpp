@@ -11,6 +11,7 @@
 #include "ui/twips.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -879,6 +880,39 @@ private slots:
             QCOMPARE(d.LK->items(), (QStringList{"a-keep", "b-gone", "c-keep"}));
             QVERIFY(QFile::exists(fx.env->home() + "/LNKs/b-gone"));
         }
+    }
+
+    // A shortcut file of one 50 MB line: the dialog shows at once with the row cut, a click on it tells
+    // the user (the name cut) as for a folder that is gone, and Cancel keeps the file as it was.
+    void aHugeShortcutNeverHoldsTheDialog()
+    {
+        fresh();
+        const QString keep = folderOfWavs("keep", {"k.wav"});
+        const QByteArray huge = "/music/" + QByteArray(50 * 1024 * 1024, 'z') + "\r\n";
+        fx.env->writeFile("home/LNKs/a-keep", (keep + "\r\n").toUtf8());
+        const QString big = fx.env->writeFile("home/LNKs/b-huge", huge);
+        const qint64 second = scaledMs(1000);
+        QElapsedTimer t;
+        t.start();
+        Form2& d = Form2::instance();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        const QString cut = QStringLiteral("/music/") + QString(256 - 7, QLatin1Char('z')) + QChar(0x2026);
+        QCOMPARE(d.LS->model()->index(1, 0).data().toString(), cut);
+        QCOMPARE(d.LS->model()->index(0, 0).data().toString(), keep);
+        const QString reason = rowOutOfReach(d.LS, 1);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+
+        t.restart();
+        Dialogs::answer(int(Dialogs::Cancel));
+        d.LS->setListIndex(1);
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the click answered after %1 ms").arg(t.elapsed())));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown()[0].text, "[" + cut + "]  this directory is not exist!Do you want to delete this shortcut?");
+        QVERIFY(fx.env->readFile(big) == huge);
+        QCOMPARE(d.LK->items(), (QStringList{"a-keep", "b-huge"}));
     }
 
     void anEmptyShortcutFileKeepsTheRowsInStep()

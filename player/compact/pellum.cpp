@@ -5,6 +5,7 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/form6.h"
 #include "player/compact/glyphs.h"
@@ -383,7 +384,7 @@ void pellum::Label6_Click()
 void pellum::goToRow(int r)
 {
     Form6& list = Form6::instance();
-    Label7->setText(stripFolders(list.List1->List(r)));
+    Label7->setText(TextFile::shownLine(stripFolders(list.List1->List(r))));
     list.List1->setListIndex(r);
     list.CurrentIndex = r;
     marquee();
@@ -468,7 +469,7 @@ void pellum::Image1_Click()
         list.List1->AddItem(name);
     }
     mk().setFileName(name);
-    Label7->setText(SHE::FileNameOf(name));
+    Label7->setText(TextFile::shownLine(SHE::FileNameOf(name)));
     soh();
 }
 
@@ -573,7 +574,7 @@ void pellum::dropFailedRow()
     list.List1->RemoveItem(i);
     const QString next = list.List1->List(i);
     mk().setFileName(next);
-    Label7->setText(next);
+    Label7->setText(TextFile::shownLine(next));
     soh();
 }
 
@@ -600,7 +601,7 @@ bool pellum::marqueeText()
     marqueeFile_ = file;
     if (text.trimmed().isEmpty())
         text = QStringLiteral("Enjoy the PellumPlayer!");
-    marqueeShown_ = text + QLatin1Char(' ');
+    marqueeShown_ = TextFile::shownLine(text) + QLatin1Char(' ');
     marqueeStep_ = 0;
     return true;
 }
