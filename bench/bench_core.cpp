@@ -168,6 +168,17 @@ void BM_importRelative5000SlowLook(benchmark::State& state)
 }
 BENCHMARK(BM_importRelative5000SlowLook)->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The main list's horizontal extent, every row's width counted, at 100 000 rows.
+void BM_ListExtent100k(benchmark::State& state)
+{
+    Form1& f = listed(false);
+    for (auto _ : state) {
+        Form2::instance().ha();
+        benchmark::DoNotOptimize(Form2::Extent(f.List2));
+    }
+}
+BENCHMARK(BM_ListExtent100k)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The start with the list left at the last exit.
 void BM_ListStartWithLastList(benchmark::State& state)
 {

@@ -529,6 +529,30 @@ bool openForReading(QFile& file, const QString& path)
 }
 
 
+bool isOverlong(QStringView path)
+{
+    // Every UTF-16 unit takes one to three bytes of UTF-8 (a pair of them four).
+    if (path.size() > MostPathBytes)
+        return true;
+    if (path.size() * 3 <= MostPathBytes)
+        return false;
+    qsizetype bytes = 0;
+    for (const QChar c : path)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes > MostPathBytes;
+}
+
+QString shownLine(const QString& line)
+{
+    if (!isOverlong(line))
+        return line;
+    constexpr qsizetype kShown = 256;  // characters shown of an overlong line
+    qsizetype cut = kShown;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut) + QChar(0x2026);
+}
+
 bool isOneLine(const QString& line) { return !line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')); }
 
 QByteArray encodeLines(const QStringList& lines, QStringList* leftOut)

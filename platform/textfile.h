@@ -97,6 +97,17 @@ bool remove(const QString& path);      // deletes the file; false when it cannot
 // opened by other bytes than the path's UTF-8 is open without a name.
 bool openForReading(QFile& file, const QString& path);  // a regular file only: never a pipe or a device
 
+// The longest path the file system takes, in bytes. A line of a list, a shortcut or a setting that is
+// longer names no file: it is kept as it came (a list still writes it back byte for byte), shown cut, and
+// passed over when played. Drawing or laying out such a line whole would hold the window for seconds.
+inline constexpr qsizetype MostPathBytes = 4096;
+
+// Whether `path` is longer than MostPathBytes bytes (as UTF-8).
+bool isOverlong(QStringView path);
+
+// `line` as it is shown: whole, or when overlong its first characters and "…".
+QString shownLine(const QString& line);
+
 // Whether `line` can stand as one line of a file: it holds no CR and no LF.
 bool isOneLine(const QString& line);
 

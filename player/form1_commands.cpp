@@ -17,24 +17,28 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
-    "Media Files|*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;"
-    "*.wma;*.wmv;*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;"
-    "*.dat;*.pellum|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
+const QString kOpenFilter =
+    QStringLiteral("Media Files|") +
+    SHE::WithTodaysMediaTypes(QStringLiteral(
+        "*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;"
+        "*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum")) +
+    QStringLiteral("|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
 
 const QString kImportFilter = QStringLiteral("PellumPlayer List(*.pellum;*.m3u;*.pls)|*.pellum;*.m3u;*.pls");
 
-// The file names of a drop, tested by the first file's extension.
+// Whether a dropped file's extension is one the player takes.
 bool acceptedExtension(const QString& path)
 {
-    static const QStringList accepted{
+    static const QStringList accepted = QStringList{
         "vob", "rm",  "au",  "swf", "wav", "mpeg", "mpg", "mp3", "avi",  "ivf", "aif", "aifc",
         "aiff", "asf", "asx", "wax", "wma", "wmv", "wvx", "wmp", "wmx",  "wmz", "wms", "mpe",
-        "midi", "rmi", "mid", "m1v", "mp2", "mpa", "mpv2", "snd", "dat", "pellum", "m3u", "pls"};
+        "midi", "rmi", "mid", "m1v", "mp2", "mpa", "mpv2", "snd", "dat", "pellum", "m3u", "pls"} +
+        SHE::TodaysMediaTypes();
     const QString name = SHE::FileNameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -64,9 +68,10 @@ QStringList droppedFiles(const QMimeData* data, qsizetype most = -1)
 
 bool dropAcceptable(const QMimeData* data)
 {
-    // Asked on every move of a drag: the first file decides, however many the drag carries.
-    const QStringList files = droppedFiles(data, 1);
-    return !files.isEmpty() && acceptedExtension(files.first());
+    // Every file of the drag is one the player takes, or none is taken: a drag that carries something
+    // else is refused while it is still over the window, so nothing is left out without the user seeing.
+    const QStringList files = droppedFiles(data);
+    return !files.isEmpty() && std::all_of(files.cbegin(), files.cend(), acceptedExtension);
 }
 
 // A list box point in twips, as the list's pixels.
@@ -173,7 +178,7 @@ void Form1::List2_MouseMove(int button, int shift, double x, double y)
     const qint64 size = path.isEmpty() ? -1 : TextFile::fileSize(path);
     if (size < 0)
         return;  // nothing to measure: the tooltip stays as it was
-    List2->setToolTipText(SHE::FileNameOf(path) + QStringLiteral(" Size:") + megabytes(size) +
+    List2->setToolTipText(TextFile::shownLine(SHE::FileNameOf(path)) + QStringLiteral(" Size:") + megabytes(size) +
                           QStringLiteral(" MB"));
 }
 

@@ -17,7 +17,7 @@ namespace {
 QString rowText(int index, const QString& path)
 {
     return QString::number(index + 1).rightJustified(2, QLatin1Char('0')) + QStringLiteral("- ") +
-           SHE::FileNameOf(path);
+           TextFile::shownLine(SHE::FileNameOf(path));
 }
 
 }  // namespace
@@ -257,7 +257,9 @@ QString Form1::passedOverText() const
     if (passedOverNamed_.isEmpty() || !passedOverClock_.isValid() || passedOverClock_.elapsed() > kPassedOverShownMs)
         return QString();
     QString text = SHE::LangText(QStringLiteral("passedover"), QStringLiteral("File not found, passed over:")) +
-                   QStringLiteral("\r\n") + passedOverNamed_.join(QStringLiteral("\r\n"));
+                   QStringLiteral("\r\n");
+    for (qsizetype i = 0; i < passedOverNamed_.size(); ++i)
+        text += (i > 0 ? QStringLiteral("\r\n") : QString()) + TextFile::shownLine(passedOverNamed_.at(i));
     if (const qsizetype more = passedOverSeen_.size() - passedOverNamed_.size(); more > 0) {
         const QString count = QString::number(more);
         QString tail = SHE::LangText(QStringLiteral("passedovermore"), QStringLiteral("and %1 more"));

@@ -8,6 +8,7 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 #include "player/compact/listedit.h"
 #include "player/rmf.h"
 #include "player/she.h"
@@ -56,7 +57,7 @@ void rebuild(Form1* owner, QMenu* menu, MenuItem* (&array)[kSlots], const char* 
         const QString value = read(prefix, i);
         if (!Form1::ElementExists(array[i]))
             createElement(owner, menu, array, i, prefix, handler);
-        const QString caption = SHE::IsAddress(value) ? value : SHE::FileNameOf(value);
+        const QString caption = TextFile::shownLine(SHE::IsAddress(value) ? value : SHE::FileNameOf(value));
         array[i]->setCaption(caption);
         if (i != 0 && caption.isEmpty() && Form1::ElementExists(array[i]))
             destroyElement(menu, array, i);
@@ -68,7 +69,7 @@ void rebuild(Form1* owner, QMenu* menu, MenuItem* (&array)[kSlots], const char* 
         if (!Form1::ElementExists(array[i]))
             continue;
         const QString note = notes ? read(notes, i) : QString();
-        array[i]->setCaption(number(n) + (note.isEmpty() ? array[i]->Caption() : note));
+        array[i]->setCaption(number(n) + (note.isEmpty() ? array[i]->Caption() : TextFile::shownLine(note)));
         ++n;
     }
 }
@@ -130,9 +131,10 @@ void Form1::cr_Click()
 void Form1::f_Click(int Index)
 {
     const QString value = read("f", Index);
-    // An address (a stream) has no length to measure: it goes to the player as it is.
-    if (!SHE::IsAddress(value) && CF(value) == 0) {
-        Dialogs::MsgBox(value + QStringLiteral("\r\n") +
+    // An address (a stream) has no length to measure: it goes to the player as it is. A value longer than
+    // any path names nothing.
+    if (TextFile::isOverlong(value) || (!SHE::IsAddress(value) && CF(value) == 0)) {
+        Dialogs::MsgBox(TextFile::shownLine(value) + QStringLiteral("\r\n") +
                             GL(QStringLiteral("notify1"),
                                QStringLiteral("can't to play,please assure either the path or name of file is correct.")),
                         Dialogs::OKOnly, GL(QStringLiteral("error"), QStringLiteral("Error")), this);

@@ -5,6 +5,7 @@
 #include "platform/eventwait.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/realaudio.h"
+#include "platform/textfile.h"
 #include "player/compact/sst.h"
 #include "player/frmabout.h"
 #include "player/rmf.h"
@@ -124,7 +125,7 @@ bool Form1::passOverMissing(int row)
 // with RepeatAll, rather than go round again.
 void Form1::passOver(int row, const QString& why)
 {
-    const QString notice = why + List1->List(row);
+    const QString notice = why + TextFile::shownLine(List1->List(row));
     const int n = List2->ListCount();
     int next = -1;
     ++passedOverRun_;

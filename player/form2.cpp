@@ -17,7 +17,7 @@
 #include "ui/twips.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -29,10 +29,10 @@
 #include <QSet>
 #include <QSignalBlocker>
 
-const QString Form2::MediaPattern = QStringLiteral(
+const QString Form2::MediaPattern = SHE::WithTodaysMediaTypes(QStringLiteral(
     "*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;"
     "*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum;"
-    "*.m3u;*.pls");
+    "*.m3u;*.pls"));
 
 namespace {
 
@@ -298,21 +298,68 @@ void Form2::language()
 
 // --- extents ---
 
+namespace {
+
+// The width of a text as the sum of its characters' widths, each character measured once. Close to the
+// width the text is drawn in (kerning and joined letters take a little off), at a small cost a character.
+class CharacterWidths {
+public:
+    explicit CharacterWidths(const QFontMetrics& metrics) : metrics_(metrics), basic_(0x10000, -1) {}
+
+    qint64 of(const QString& text)
+    {
+        qint64 sum = 0;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+                auto it = beyond_.find(code);
+                if (it == beyond_.end())
+                    it = beyond_.insert(code, metrics_.horizontalAdvance(text.mid(i, 2)));
+                sum += *it;
+                ++i;
+                continue;
+            }
+            int& width = basic_[c.unicode()];
+            if (width < 0)
+                width = metrics_.horizontalAdvance(c);
+            sum += width;
+        }
+        return sum;
+    }
+
+private:
+    const QFontMetrics& metrics_;
+    std::vector<int> basic_;         // by UTF-16 unit; -1 until measured
+    QHash<char32_t, int> beyond_;    // characters beyond the basic plane
+};
+
+}  // namespace
+
 int Form2::SetExtent(ListBox* list, const QFontMetrics& metrics, int margin)
 {
-    // Measuring every row of a long list takes most of a second; the widest row is among the rows with
-    // the most characters, so only those are measured.
+    // Every row counts, and measuring each whole takes most of a second in a long list. A row's width is
+    // close to the sum of its characters' widths, which costs little: the rows of the widest sums are
+    // measured whole, and every other row counts with its sum. A row of a few wide letters is so never
+    // passed over for many rows of more, narrower ones.
+    // A row is measured as it is shown (an overlong one cut).
     const QStringList& rows = list->items();
     constexpr qsizetype kMeasured = 256;
-    std::vector<qsizetype> order(size_t(rows.size()));
-    std::iota(order.begin(), order.end(), 0);
-    if (rows.size() > kMeasured)
-        std::nth_element(order.begin(), order.begin() + kMeasured, order.end(),
-                         [&rows](qsizetype a, qsizetype b) { return rows.at(a).size() > rows.at(b).size(); });
-    int widest = 0;
-    for (qsizetype i = 0; i < qMin(kMeasured, rows.size()); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(rows.at(order[size_t(i)])));
-    const int extent = widest + margin;
+    CharacterWidths widths(metrics);
+    std::vector<std::pair<qint64, qsizetype>> sums;
+    sums.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        sums.emplace_back(widths.of(TextFile::shownLine(rows.at(i))), i);
+    const auto wider = [](const auto& a, const auto& b) { return a.first > b.first; };
+    qint64 widest = 0;
+    if (qsizetype(sums.size()) > kMeasured) {
+        std::nth_element(sums.begin(), sums.begin() + kMeasured, sums.end(), wider);
+        widest = sums[size_t(kMeasured)].first;  // the widest sum of the rows not measured whole
+    }
+    for (qsizetype i = 0; i < qMin(kMeasured, qsizetype(sums.size())); ++i)
+        widest = qMax(widest, qint64(metrics.horizontalAdvance(TextFile::shownLine(rows.at(sums[size_t(i)].second)))));
+    const int extent = int(qMin<qint64>(widest + margin, std::numeric_limits<int>::max() / 2));
     list->setHorizontalExtent(extent);
     return extent;
 }
@@ -643,7 +690,7 @@ void Form2::LS_Click()
         return;
     }
     const int answer = Dialogs::MsgBox(
-        QStringLiteral("[") + folder + QStringLiteral("] ") +
+        QStringLiteral("[") + TextFile::shownLine(folder) + QStringLiteral("] ") +
             SHE::LangText(QStringLiteral("notify2"), QStringLiteral(" this directory is not exist!Do you want to delete this shortcut?")),
         Dialogs::OKCancel | Dialogs::Exclamation, SHE::LangText(QStringLiteral("error"), QStringLiteral("Error")), this);
     if (answer == Dialogs::OK && !name.isEmpty())

@@ -8,6 +8,8 @@
 #include "platform/textfile.h"
 #include "player/module1.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <vector>
 
 namespace SHE {
@@ -33,7 +35,12 @@ bool IsMissingFile(const QString& path) { return MissingFiles()(path); }
 
 bool MissingFiles::operator()(const QString& path)
 {
-    if (path.isEmpty() || IsAddress(path))
+    if (path.isEmpty())
+        return false;
+    // Longer than any path: it names no file (nor any address the engine is given).
+    if (TextFile::isOverlong(path))
+        return true;
+    if (IsAddress(path))
         return false;
     // By the name's own bytes (a row from a list in the old code page names its file in those); no file
     // is named with a NUL.
@@ -69,6 +76,32 @@ void MissingFiles::forget()
     folders_.clear();
     lastFolder_.clear();
     lastGone_ = false;
+}
+
+QStringList TodaysMediaTypes(MediaKind kind)
+{
+    struct Type {
+        const char* extension;
+        MediaKind kind;
+    };
+    static constexpr Type types[] = {
+        {"mp4", MediaKind::Video},  {"mkv", MediaKind::Video},  {"webm", MediaKind::Video},
+        {"m4a", MediaKind::Sound},  {"flac", MediaKind::Sound}, {"ogg", MediaKind::Sound},
+        {"opus", MediaKind::Sound}, {"mov", MediaKind::Video},  {"aac", MediaKind::Sound},
+    };
+    QStringList extensions;
+    for (const Type& t : types)
+        if (kind == MediaKind::Any || t.kind == kind)
+            extensions << QString::fromLatin1(t.extension);
+    return extensions;
+}
+
+QString WithTodaysMediaTypes(const QString& patterns)
+{
+    QString all = patterns;
+    for (const QString& extension : TodaysMediaTypes())
+        all += QStringLiteral(";*.") + extension;
+    return all;
 }
 
 QRegion MakeSkinRegion(const QImage& picture)
@@ -114,8 +147,10 @@ void StartMixer(QWidget* parent)
 void ShowFolder(const QString& folder, QWidget* parent)
 {
     QString why;
-    if (!Shell::openFileManager(folder, &why))
-        Dialogs::MsgBox(why, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), parent);
+    const QPointer<QWidget> owner(parent);
+    auto tell = [owner](const QString& text) { Dialogs::MsgBox(text, Dialogs::OKOnly, QStringLiteral("PellumPlayer"), owner); };
+    if (!Shell::openFileManager(folder, &why, tell))
+        tell(why);
 }
 
 }  // namespace SHE

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,6 +14,14 @@ namespace SHE {
 // The text of `key` in the chosen language file, or `defaultValue`: a missing file, section or key and
 // an empty value all yield the default; a value is at most 99 characters.
 QString LangText(const QString& key, const QString& defaultValue);
+
+// The media types people have today, which the player plays like any other: wherever media files are
+// filtered (the open dialogs, the add-files pattern, the drop, the media search), these come after the
+// program's own patterns, in this order.
+enum class MediaKind { Any, Video, Sound };
+QStringList TodaysMediaTypes(MediaKind kind = MediaKind::Any);  // extensions without the dot: "mp4", ...
+// `patterns` ("*.a;*.b") followed by ";*.mp4;*.mkv;..." for the types above.
+QString WithTodaysMediaTypes(const QString& patterns);
 
 // The text after the last path separator ("/" or "\"): "C:\Music\a.mp3" and "/music/a.mp3" give "a.mp3",
 // a bare name comes back unchanged, a path ending in a separator gives the empty text.
@@ -25,7 +34,7 @@ bool IsAddress(const QString& text);
 // Whether a play-list path names a local file that is not there (an unplugged drive, an unmounted
 // share), or names what is no file to play (a folder, a pipe, a socket, a device), which is passed over
 // as a missing file is. The empty text and addresses are never missing: nothing is asked of the file
-// system for them.
+// system for them. A line longer than any path (TextFile::isOverlong) is always missing.
 bool IsMissingFile(const QString& path);
 
 // IsMissingFile for the rows of a walk over a list, one after another: the rows that follow a row of a

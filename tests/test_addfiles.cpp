@@ -11,6 +11,7 @@
 #include "ui/twips.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -90,7 +91,7 @@ private slots:
         Form2& d = Form2::instance();
         QVERIFY(QFileInfo(fx.env->home() + "/LNKs").isDir());
         QCOMPARE(d.ff->Pattern(), Form2::MediaPattern);
-        QCOMPARE(Form2::MediaPattern.split(';').size(), 36);
+        QCOMPARE(Form2::MediaPattern.split(';').size(), 45);
         QCOMPARE(d.ff->Path(), fx.env->path("C") + "/");  // the first drive's root
         QCOMPARE(d.FolderPrefix(), fx.env->path("C") + "/");
         QCOMPARE(d.windowTitle(), QStringLiteral("Choice a directory that you store media files"));
@@ -107,6 +108,17 @@ private slots:
         QCOMPARE(d.AddTarget, qint16(0));
         QVERIFY(!d.option1->isChecked());
         (void)f;
+    }
+
+    // The files people have today are listed with the others; what the player does not play is not.
+    void listsTheTypesOfToday()
+    {
+        fresh();
+        const QString dir = folderOfWavs("today", {"a.wav", "b.mp4", "c.MKV", "d.webm", "e.m4a", "f.flac", "g.ogg",
+                                                   "h.opus", "i.mov", "j.aac", "k.txt", "l.jpg"});
+        Form2& d = dialogAt(dir);
+        QCOMPARE(d.ff->items(), (QStringList{"a.wav", "b.mp4", "c.MKV", "d.webm", "e.m4a", "f.flac", "g.ogg", "h.opus",
+                                             "i.mov", "j.aac"}));
     }
 
     // The dialog opens again where the user last browsed to in the run, and its drive list shows the drive
@@ -466,9 +478,54 @@ private slots:
         QCOMPARE(Form2::Extent(f.List2), f.List2->fontMetrics().horizontalAdvance(f.List2->List(1)) + 30);
     }
 
-    // A long row in the middle of each list can be scrolled into view, after each list's own way of
-    // filling: the main list after the dialog's ha, the pick list after clicks in the file list, the
-    // shortcut folders after the shortcuts are read.
+    // Fills `list` after its own way of filling (the main list then the dialog's ha, the pick list by
+    // Add, the shortcut folders as the shortcuts are read) with a row for each of `names`, in order;
+    // returns the list shown, and the row that names `names[wanted]`.
+    ListBox* filled(const QString& list, const QStringList& names, int wanted, int* row)
+    {
+        Form1& f = fresh();
+        ListBox* l = nullptr;
+        if (list == QLatin1String("List2")) {
+            QStringList paths;
+            for (const QString& n : names)
+                paths << "/m/" + n + ".wav";
+            PlayerFixture::add(f, paths);
+            Form2::instance().ha();
+            f.show();
+            if (!QTest::qWaitForWindowExposed(&f))
+                return nullptr;
+            *row = wanted;
+            return f.List2;
+        }
+        if (list == QLatin1String("PL")) {
+            const QString dir = fx.env->path("picks");
+            QDir().mkpath(dir);
+            for (const QString& n : names)
+                fx.env->writeFile(dir + "/" + n + ".wav", "");
+            Form2& d = dialogAt(dir);
+            d.show();
+            if (!QTest::qWaitForWindowExposed(&d))
+                return nullptr;
+            d.command8_Click();
+            l = d.PL;
+            *row = int(l->items().indexOf(dir + "/" + names[wanted] + ".wav"));
+            return l;
+        }
+        for (int i = 0; i < names.size(); ++i) {
+            const QString folder = fx.env->path(names[i]);
+            QDir().mkpath(folder);
+            fx.env->writeFile(QStringLiteral("home/LNKs/%1").arg(i + 1), (folder + "\r\n").toUtf8());
+        }
+        Form2& d = Form2::instance();
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d))
+            return nullptr;
+        l = d.LS;
+        *row = int(l->items().indexOf(fx.env->path(names[wanted])));
+        return l;
+    }
+
+    // A long row in the middle of each list can be scrolled into view.
     void longRowsScrollIntoView_data()
     {
         QTest::addColumn<QString>("list");
@@ -481,37 +538,32 @@ private slots:
         QFETCH(QString, list);
         const QString longName = QStringLiteral("a rather long name that no list shows at once, with more words %1")
                                      .arg(QString(60, QLatin1Char('x')));
-        Form1& f = fresh();
-        ListBox* l = nullptr;
-        if (list == QLatin1String("List2")) {
-            PlayerFixture::add(f, {"/m/1.wav", "/m/" + longName + ".wav", "/m/3.wav"});
-            Form2::instance().ha();
-            f.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&f));
-            l = f.List2;
-        } else if (list == QLatin1String("PL")) {
-            const QString dir = folderOfWavs("picks", {"1.wav", "2 " + longName + ".wav", "3.wav"}, 0.1);
-            Form2& d = dialogAt(dir);
-            d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
-            for (int row : {2, 1, 0})
-                QTest::mouseClick(d.ff->viewport(), Qt::LeftButton, {},
-                                  d.ff->visualRect(d.ff->model()->index(row, 0)).center());
-            QCOMPARE(d.PL->List(1), dir + "/2 " + longName + ".wav");
-            l = d.PL;
-        } else {
-            const QString folders[3] = {fx.env->path("s1"), fx.env->path(longName), fx.env->path("s3")};
-            for (int i = 0; i < 3; ++i) {
-                QDir().mkpath(folders[i]);
-                fx.env->writeFile(QStringLiteral("home/LNKs/%1").arg(i + 1), (folders[i] + "\r\n").toUtf8());
-            }
-            Form2& d = Form2::instance();
-            d.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&d));
-            QCOMPARE(d.LS->items(), (QStringList{folders[0], folders[1], folders[2]}));
-            l = d.LS;
-        }
-        const QString reason = rowOutOfReach(l, 1);
+        int row = -1;
+        ListBox* l = filled(list, {"1", "2 " + longName, "3"}, 1, &row);
+        QVERIFY(l);
+        QCOMPARE(row, 1);
+        const QString reason = rowOutOfReach(l, row);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    }
+
+    // The widest row is not the one of the most characters: among 300 rows of 70 narrow letters, one of
+    // 45 capital Ws can still be scrolled to its end.
+    void wideRowAmongLongerOnes_data() { longRowsScrollIntoView_data(); }
+    void wideRowAmongLongerOnes()
+    {
+        QFETCH(QString, list);
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + QString(67, QLatin1Char('i'));
+        names.insert(150, QString(45, QLatin1Char('W')));
+        int row = -1;
+        ListBox* l = filled(list, names, 150, &row);
+        QVERIFY(l);
+        QVERIFY(row >= 0);
+        QCOMPARE(l->ListCount(), 301);
+        QVERIFY(l->fontMetrics().horizontalAdvance(l->List(row)) >
+                l->fontMetrics().horizontalAdvance(l->List(row == 0 ? 1 : 0)));  // the fixture shows the fault
+        const QString reason = rowOutOfReach(l, row);
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
     }
 
@@ -601,9 +653,24 @@ private slots:
         Shell::setLauncherForTests({});
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown().last().text, "The file manager could not be started to show " + dir + ".");
+        // The desktop's opener runs but finds no program for folders: the user is told, in its words.
+        {
+            const QByteArray oldPath = qgetenv("PATH");
+            const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+            const QString opener = fx.env->writeFile(
+                "bin/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("PATH", QFile::encodeName(fx.env->path("bin")));
+            QTest::ignoreMessage(QtWarningMsg, "Shell: the opener ended with a failure (3)");
+            d.Command7_Click();
+            QVERIFY(waitFor([] { return Dialogs::shown().size() == 2; }));
+            QCOMPARE(Dialogs::shown().last().text, "The file manager could not be started to show " + dir +
+                                                       ".\nxdg-open: no method available for opening '" +
+                                                       QUrl::fromLocalFile(dir).toEncoded() + "'");
+        }
         QVERIFY(QDir(dir).removeRecursively());
         d.Command7_Click();
-        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().size(), 3);
         QCOMPARE(Dialogs::shown().last().text, "The folder " + dir + " is not there.");
 
         d.option1->click();
@@ -822,6 +889,39 @@ private slots:
             QCOMPARE(d.LK->items(), (QStringList{"a-keep", "b-gone", "c-keep"}));
             QVERIFY(QFile::exists(fx.env->home() + "/LNKs/b-gone"));
         }
+    }
+
+    // A shortcut file of one 50 MB line: the dialog shows at once with the row cut, a click on it tells
+    // the user (the name cut) as for a folder that is gone, and Cancel keeps the file as it was.
+    void aHugeShortcutNeverHoldsTheDialog()
+    {
+        fresh();
+        const QString keep = folderOfWavs("keep", {"k.wav"});
+        const QByteArray huge = "/music/" + QByteArray(50 * 1024 * 1024, 'z') + "\r\n";
+        fx.env->writeFile("home/LNKs/a-keep", (keep + "\r\n").toUtf8());
+        const QString big = fx.env->writeFile("home/LNKs/b-huge", huge);
+        const qint64 second = scaledMs(1000);
+        QElapsedTimer t;
+        t.start();
+        Form2& d = Form2::instance();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        const QString cut = QStringLiteral("/music/") + QString(256 - 7, QLatin1Char('z')) + QChar(0x2026);
+        QCOMPARE(d.LS->model()->index(1, 0).data().toString(), cut);
+        QCOMPARE(d.LS->model()->index(0, 0).data().toString(), keep);
+        const QString reason = rowOutOfReach(d.LS, 1);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+
+        t.restart();
+        Dialogs::answer(int(Dialogs::Cancel));
+        d.LS->setListIndex(1);
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the click answered after %1 ms").arg(t.elapsed())));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown()[0].text, "[" + cut + "]  this directory is not exist!Do you want to delete this shortcut?");
+        QVERIFY(fx.env->readFile(big) == huge);
+        QCOMPARE(d.LK->items(), (QStringList{"a-keep", "b-huge"}));
     }
 
     void anEmptyShortcutFileKeepsTheRowsInStep()

@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 const QString kOpenFilter = QStringLiteral(
     "Media Files|*.vob;*.rm;*.swf;*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;"
     "*.wma;*.wmv;*.wvx;*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;"
-    "*.dat;*.pellum|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
+    "*.dat;*.pellum;*.mp4;*.mkv;*.webm;*.m4a;*.flac;*.ogg;*.opus;*.mov;*.aac|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
 
 struct LaunchLog {
     QList<QPair<QString, QStringList>> starts;
@@ -394,14 +395,19 @@ private slots:
     }
 
     // Programs the desktop may lack, on a PATH of the test's own: `programs` are shell scripts that
-    // write their arguments to a file named after them ("works"), or files the system cannot run
+    // write their arguments to a file named after them ("works"), scripts that do so and then fail as
+    // xdg-open does when it finds no program for the address ("fails"), or files the system cannot run
     // ("broken"). The caller puts PATH back.
     void programsOnly(const QStringList& programs, const QString& kind)
     {
         const QString bin = fx.env->path("bin");
         QDir().mkpath(bin);
         for (const QString& name : programs) {
-            const QByteArray body = kind == "works" ? "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n" : QByteArray("\x7f\x01garbage");
+            const QByteArray body =
+                kind == "works"   ? "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
+                : kind == "fails" ? "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
+                                    "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"
+                                  : QByteArray("\x7f\x01garbage");
             const QString path = fx.env->writeFile("bin/" + name, body);
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -444,37 +450,59 @@ private slots:
 
     // Locate with no file manager on the system says so, naming the folder; with one, it shows the folder
     // and says nothing.
+    // The desktop's opener that runs and then fails (it found no program for folders) is told too, with
+    // its own words.
     void locateWithoutAFileManager_data()
     {
         QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("told");  // empty: the file manager got the folder
-        QTest::newRow("none") << QStringList() << "No file manager was found to show";
-        QTest::newRow("a file manager") << QStringList{"pcmanfm"} << "";
+        QTest::newRow("none") << QStringList() << "works" << "No file manager was found to show";
+        QTest::newRow("a file manager") << QStringList{"pcmanfm"} << "works" << "";
+        QTest::newRow("the desktop's opener") << QStringList{"xdg-open"} << "works" << "";
+        QTest::newRow("an opener that fails") << QStringList{"xdg-open", "pcmanfm"} << "fails"
+                                              << "The file manager could not be started to show";
     }
     void locateWithoutAFileManager()
     {
         QFETCH(QStringList, programs);
+        QFETCH(QString, kind);
         QFETCH(QString, told);
         Form1& f = fx.fresh();
         const QString folder = fx.env->path("Live set");
         QDir().mkpath(folder);
         const QByteArray oldPath = qgetenv("PATH");
         const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
-        programsOnly(programs, "works");
-        if (!told.isEmpty())
+        programsOnly(programs, kind);
+        if (programs.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, "Shell: no file manager found");
+        if (kind == "fails")
+            QTest::ignoreMessage(QtWarningMsg, "Shell: the opener ended with a failure (3)");
         PlayerFixture::add(f, {folder + "/a.wav"});
         f.markedIndex = 0;
         f.loc->trigger();
+        const QString args = fx.env->path("bin/" + programs.value(0) + ".args");
+        const QByteArray asked = programs.value(0) == "xdg-open" ? QUrl::fromLocalFile(folder).toEncoded() : folder.toUtf8();
         if (told.isEmpty()) {
-            QVERIFY(Dialogs::shown().isEmpty());
-            const QString args = fx.env->path("bin/pcmanfm.args");
             QVERIFY(waitFor([&] { return QFileInfo(args).size() > 0; }));
-            QCOMPARE(fx.env->readFile(args), (folder + "\n").toUtf8());
+            QCOMPARE(fx.env->readFile(args), asked + "\n");
+            // Once the opener has ended well, nothing is told.
+            QVERIFY(waitFor([] {
+                const QList<QProcess*> running = QCoreApplication::instance()->findChildren<QProcess*>();
+                return std::none_of(running.cbegin(), running.cend(),
+                                    [](const QProcess* p) { return p->state() != QProcess::NotRunning; });
+            }));
+            QVERIFY(Dialogs::shown().isEmpty());
             return;
         }
+        QVERIFY(waitFor([] { return !Dialogs::shown().isEmpty(); }));
         QCOMPARE(Dialogs::shown().size(), 1);
         QVERIFY2(Dialogs::shown()[0].text.startsWith(told + " " + folder), qPrintable(Dialogs::shown()[0].text));
+        if (kind == "fails") {
+            QCOMPARE(fx.env->readFile(args), asked + "\n");  // the opener was asked for the folder
+            QVERIFY2(Dialogs::shown()[0].text.endsWith("xdg-open: no method available for opening '" + asked + "'"),
+                     qPrintable(Dialogs::shown()[0].text));
+        }
     }
 
     void locateAtTheRootAndOnAMissingFolder()
@@ -522,7 +550,9 @@ private slots:
 
     // --- drag and drop ---
 
-    void dropByTheFirstFilesExtension_data()
+    // A drop is judged by every file it carries: taken whole when each is a type the player plays,
+    // refused whole otherwise.
+    void dropByEveryFilesExtension_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("accepted");
@@ -531,13 +561,19 @@ private slots:
         QTest::newRow("aiff") << QStringList{"a.aiff"} << true;
         QTest::newRow("au") << QStringList{"a.au"} << true;
         QTest::newRow("pls") << QStringList{"a.pls"} << true;
+        QTest::newRow("a lone mp4") << QStringList{"clip.mp4"} << true;
+        QTest::newRow("types of today") << QStringList{"a.MKV", "b.webm", "c.m4a", "d.flac", "e.ogg", "f.opus",
+                                                       "g.mov", "h.aac"}
+                                        << true;
+        QTest::newRow("mp4, then wav") << QStringList{"1.mp4", "2.wav"} << true;
         QTest::newRow("txt") << QStringList{"a.txt"} << false;
+        QTest::newRow("only types it does not play") << QStringList{"a.txt", "b.jpg", "c.mp4x"} << false;
         QTest::newRow("no extension") << QStringList{"wav"} << false;
         QTest::newRow("dot in the folder only") << QStringList{"d.wav/song"} << false;
-        QTest::newRow("first wav, third txt") << QStringList{"1.wav", "2.wav", "3.txt"} << true;
+        QTest::newRow("first wav, third txt") << QStringList{"1.wav", "2.wav", "3.txt"} << false;
         QTest::newRow("first txt, then wav") << QStringList{"1.txt", "2.wav"} << false;
     }
-    void dropByTheFirstFilesExtension()
+    void dropByEveryFilesExtension()
     {
         QFETCH(QStringList, names);
         QFETCH(bool, accepted);

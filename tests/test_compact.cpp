@@ -106,7 +106,9 @@ private slots:
         } else if (skin == "picture") {
             QImage pic(stored, QImage::Format_RGB32);
             pic.fill(Qt::magenta);
-            for (int y = 20; y < stored.height() - 20; ++y)
+            // The key-coloured border leaves every control on the face (the minimise label starts 19
+            // pixels down).
+            for (int y = 15; y < stored.height() - 20; ++y)
                 for (int x = 30; x < stored.width() - 30; ++x)
                     pic.setPixel(x, y, qRgb(10, 20, 30));
             path = fx.env->path("face.bmp");
@@ -127,8 +129,11 @@ private slots:
         QVERIFY(p.mask().contains(QPoint(size.width() / 2, size.height() / 2)));
         QVERIFY(p.isVisible());
         // Every control lies on the face, where the user can reach it.
-        for (const QWidget* c : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (const QWidget* c : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(p.rect().contains(c->geometry()), qPrintable(c->objectName()));
+            if (c != p.Picture1)  // the face itself is cut by its outline
+                QVERIFY2(QRegion(c->geometry()).subtracted(p.mask()).isEmpty(), qPrintable(c->objectName()));
+        }
         QCOMPARE(SettingsStore::GetSetting("skin"), path);  // the choice itself stays stored
     }
 
@@ -227,6 +232,11 @@ private slots:
         Dialogs::answer(path);
         p.Image1_Click();
         QCOMPARE(Dialogs::shown().last().flags, 4);
+        // The media files of today come after the program's own patterns.
+        QVERIFY2(Dialogs::shown().last().text.startsWith("Media Files|*.wav;*.mpeg;") &&
+                     Dialogs::shown().last().text.contains(
+                         ";*.snd;*.dat;*.pellum;*.mp4;*.mkv;*.webm;*.m4a;*.flac;*.ogg;*.opus;*.mov;*.aac|Images|"),
+                 qPrintable(Dialogs::shown().last().text));
         QCOMPARE(list().List1->items(), rows);
         QVERIFY(list().isVisible());
         QCOMPARE(mk().FileName(), QString());  // nothing plays

@@ -609,6 +609,62 @@ private slots:
         QCOMPARE(fx.env->readFile(out), file);
     }
 
+    // One line longer than any path (50 MB) in the list left at the last exit: the window shows and
+    // answers at once, the row is shown cut and passed over when played (the user told, the next row
+    // playing), and the exit writes the list back byte for byte.
+    void aHugeLineNeverHoldsTheWindow_data()
+    {
+        QTest::addColumn<bool>("among");  // with playable rows before and after it
+        QTest::addColumn<bool>("latin1");  // the line in the old code page
+        QTest::newRow("one 50 MB line") << false << false;
+        QTest::newRow("among rows, in the old code page") << true << true;
+    }
+    void aHugeLineNeverHoldsTheWindow()
+    {
+        QFETCH(bool, among);
+        QFETCH(bool, latin1);
+        fx.freshEnv();
+        const QByteArray huge = "/music/" + QByteArray(latin1 ? "caf\xe9 " : "cafe ") +
+                                QByteArray(50 * 1024 * 1024, 'x') + ".mp3";
+        const QString a = writeWav(fx.env->path("a.wav"), 0.5), b = writeWav(fx.env->path("b.wav"), 20);
+        const QByteArray file = among ? a.toUtf8() + "\r\n" + huge + "\r\n" + b.toUtf8() + "\r\n" : huge + "\r\n";
+        const int row = among ? 1 : 0;
+        fx.env->writeFile("home/afore.pellum", file);
+        const qint64 second = scaledMs(1000);
+
+        QElapsedTimer t;
+        t.start();
+        Form1& f = Form1::instance();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        QCOMPARE(f.List1->ListCount(), among ? 3 : 1);
+        const QString shown = f.List2->model()->index(row, 0).data().toString();
+        QCOMPARE(shown, QStringLiteral("0%1- ").arg(row + 1) + (latin1 ? QStringLiteral("café ") : QStringLiteral("cafe ")) +
+                            QString(256 - 5, QLatin1Char('x')) + QChar(0x2026));
+
+        t.restart();
+        f.List2->setListIndex(row);
+        QCoreApplication::processEvents();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the click answered after %1 ms").arg(t.elapsed())));
+        QCOMPARE(f.mp->FileName(), among ? b : QString());
+        const QString cutPath = QStringLiteral("/music/") + (latin1 ? QStringLiteral("café ") : QStringLiteral("cafe ")) +
+                                QString(256 - 12, QLatin1Char('x')) + QChar(0x2026);
+        if (!among) {
+            // Nothing else to play: the notice stands where the title was.
+            QCOMPARE(f.Label4->text(), QStringLiteral("File not found: ") + cutPath);
+            QCOMPARE(f.windowTitle(), QStringLiteral("PellumPlayer >> File not found: ") + cutPath);
+        }
+        QVERIFY(waitFor([&] { return f.Label5->text().startsWith(QStringLiteral("File not found, passed over:\r\n")); }));
+        QCOMPARE(f.Label5->text(), QStringLiteral("File not found, passed over:\r\n") + cutPath);
+
+        t.restart();
+        f.exitc_Click();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the exit took %1 ms").arg(t.elapsed())));
+        QVERIFY(fx.env->readFile(ProgramFolder::file("afore.pellum")) == file);
+    }
+
     // A row from a line in the old code page plays the file whose name has those bytes; where no such file
     // is left but one has the UTF-8 name (renamed since), that one plays.
     void aRowPlaysTheFileItsBytesName_data()

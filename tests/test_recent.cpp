@@ -5,6 +5,7 @@
 #include "tests/player_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -185,6 +186,36 @@ private slots:
         f.f[1]->trigger();
         QCOMPARE(setting("f1"), QString());
         QCOMPARE(shownEntries(f.rff, f.f), QStringList());
+    }
+
+    // A 20 MB value in the settings file, longer than any path: the menu shows it cut at once, and
+    // choosing it tells the user, with the value cut, instead of playing it.
+    void hugeRecentValue()
+    {
+        fx.freshEnv();
+        const QString huge = QStringLiteral("/music/") + QString(20 * 1024 * 1024, QLatin1Char('y')) + QStringLiteral(".mp3");
+        fx.env->writeFile(SettingsStore::filePath(), "[myplay]\nf1=" + huge.toUtf8() + "\n");
+        SettingsStore::reset();
+        const qint64 second = scaledMs(1000);
+        QElapsedTimer t;
+        t.start();
+        Form1& f = Form1::instance();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QString entry = QStringLiteral("01. ") + QString(256, QLatin1Char('y')) + QChar(0x2026);
+        QCOMPARE(shownEntries(f.rff, f.f), QStringList{entry});
+        f.rff->popup(f.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.rff));
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the menu shown after %1 ms").arg(t.elapsed())));
+        f.rff->hide();
+
+        t.restart();
+        f.f[1]->trigger();
+        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the choice answered after %1 ms").arg(t.elapsed())));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown()[0].text, QStringLiteral("/music/") + QString(256 - 7, QLatin1Char('y')) + QChar(0x2026) +
+                                               "\r\n" + kNotify);
+        QCOMPARE(f.mp->FileName(), QString());
     }
 
     void addAllRecentFiles_data()

@@ -452,10 +452,12 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("last");
-        QTest::newRow("Available playing") << 0 << QStringList{"a.avi", "b.mpg", "c.rm", "d.mp3", "e.wav", "f.midi"}
-                                           << "*.vob";
-        QTest::newRow("Movies: no .avi") << 1 << QStringList{"b.mpg", "c.rm"} << "*.vob";
-        QTest::newRow("Musics") << 2 << QStringList{"d.mp3", "e.wav", "f.midi", "c.rm"} << "*.wma";
+        // Each set goes on with the types of today of its kind.
+        QTest::newRow("Available playing")
+            << 0 << QStringList{"a.avi", "b.mpg", "c.rm", "d.mp3", "e.wav", "f.midi", "h.mp4", "j.mkv", "i.flac", "k.ogg"}
+            << "*.aac";
+        QTest::newRow("Movies: no .avi") << 1 << QStringList{"b.mpg", "c.rm", "h.mp4", "j.mkv"} << "*.mov";
+        QTest::newRow("Musics") << 2 << QStringList{"d.mp3", "e.wav", "f.midi", "c.rm", "i.flac", "k.ogg"} << "*.aac";
     }
     void patternSets()
     {
@@ -465,7 +467,7 @@ private slots:
         fx.fresh();
         const auto roots = drives("CD");
         touch(roots['C'] + "on c.avi");  // the sets search from D: upwards
-        for (const char* n : {"a.avi", "b.mpg", "c.rm", "d.mp3", "e.wav", "f.midi", "g.txt"})
+        for (const char* n : {"a.avi", "b.mpg", "c.rm", "d.mp3", "e.wav", "f.midi", "g.txt", "h.mp4", "i.flac", "j.mkv", "k.ogg"})
             touch(roots['D'] + n);
         find& w = find::instance();
         w.List1->AddItem("earlier result");
@@ -554,7 +556,7 @@ private slots:
         QVERIFY(!w.SearchActive);
         QCOMPARE(w.mnuFindFiles->Caption(), QStringLiteral("Find File(s)"));
         QVERIFY(w.mnuFolderInfo->isEnabled());
-        QCOMPARE(w.Picture1->text(), resultLine(int(rows.size()), "*.vob"));
+        QCOMPARE(w.Picture1->text(), resultLine(int(rows.size()), Cs::Patterns(0).last()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Cs::isLoaded());
     }

@@ -208,6 +208,22 @@ private slots:
         QVERIFY(s.Label2->text().startsWith("Loaded time : "));
     }
 
+    // A list file of one 50 MB line shows at once, the line cut.
+    void hugeLineInAListFile()
+    {
+        SettingsStore::SaveSetting("whatshow", "1");
+        fx.env->writeFile("C/huge.pellum", "/m/a.wav\r\n/music/" + QByteArray(50 * 1024 * 1024, 'q') + ".mp3\r\n");
+        Shower& s = open(c);
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QElapsedTimer t;
+        t.start();
+        choose(s, "huge.pellum");
+        QCoreApplication::processEvents();
+        QVERIFY2(t.elapsed() < scaledMs(1000), qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        QCOMPARE(s.Text1->toPlainText(),
+                 QStringLiteral("/m/a.wav\n/music/") + QString(256 - 7, QLatin1Char('q')) + QChar(0x2026) + QLatin1Char('\n'));
+    }
+
     // The title names the file at once; the load time replaces the picture's size.
     void pictureClick()
     {

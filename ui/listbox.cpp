@@ -1,5 +1,6 @@
 #include "ui/listbox.h"
 
+#include "platform/textfile.h"
 #include "ui/twips.h"
 
 #include <QKeyEvent>
@@ -28,8 +29,9 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const
 {
+    // A row longer than any path is shown cut: laid out whole it would hold the window for seconds.
     if (role == Qt::DisplayRole && index.row() >= 0 && index.row() < rows.size())
-        return rows.at(index.row());
+        return TextFile::shownLine(rows.at(index.row()));
     return QVariant();
 }
 

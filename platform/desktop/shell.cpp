@@ -2,6 +2,7 @@
 
 #include "platform/textfile.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +30,44 @@ bool looksLikeAddress(const QString& s)
     return scheme.match(s).hasMatch() && !QFileInfo::exists(s);
 }
 
+// The address of a local file or folder; a name in other bytes than UTF-8 goes in it as those bytes,
+// percent-encoded.
+QUrl localUrl(const QString& path)
+{
+    const QByteArray bytes = TextFile::nativePath(path);
+    if (bytes != path.toUtf8())
+        return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+    return QUrl::fromLocalFile(path);
+}
+
+// Runs the desktop's opener on `url`, telling `failed` when it ends with a failure. The opener is owned
+// by the application, so one still running at the end is ended with it (what it started stays).
+bool runOpener(const QString& opener, const QUrl& url, const QString& failure, const FailedLater& failed)
+{
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failure, failed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == 0)
+            return;
+        // The opener's own words, such as "no method available", end the message.
+        const QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1).left(400);
+        qWarning("Shell: the opener ended with a failure (%d)", code);
+        if (failed)
+            failed(said.isEmpty() ? failure : failure + QLatin1Char('\n') + said);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    process->start(opener, {url.toString(QUrl::FullyEncoded)});
+    if (process->waitForStarted(5000))
+        return true;
+    qWarning("Shell: could not start %s", qPrintable(opener));
+    return false;
+}
+
 bool openUrl(const QUrl& url)
 {
     if (launcher().openUrl(url))
@@ -42,6 +81,10 @@ bool openUrl(const QUrl& url)
 bool Launcher::start(const QString& program, const QStringList& args) { return QProcess::startDetached(program, args); }
 bool Launcher::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 bool Launcher::hasOpener() const { return !find(QStringLiteral("xdg-open")).isEmpty(); }
+bool Launcher::openFolder(const QUrl& url, const QString& failure, const FailedLater& failed)
+{
+    return runOpener(find(QStringLiteral("xdg-open")), url, failure, failed);
+}
 void setLauncher(Launcher* launcher) { chosen = launcher; }
 
 bool start(const QString& program, const QStringList& args)
@@ -70,12 +113,7 @@ bool openDocument(const QString& pathOrAddress)
         qWarning("Shell: %s does not exist", qPrintable(pathOrAddress));
         return false;
     }
-    const QString path = QFileInfo(pathOrAddress).absoluteFilePath();
-    // A name in other bytes than UTF-8 goes in the address as those bytes, percent-encoded.
-    const QByteArray bytes = TextFile::nativePath(path);
-    if (bytes != path.toUtf8())
-        return openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
-    return openUrl(QUrl::fromLocalFile(path));
+    return openUrl(localUrl(QFileInfo(pathOrAddress).absoluteFilePath()));
 }
 
 bool startMixer(QString* why)
@@ -131,7 +169,7 @@ bool startTextEditor(const QString& file, bool maximised)
     return openDocument(path);
 }
 
-bool openFileManager(const QString& folder, QString* why)
+bool openFileManager(const QString& folder, QString* why, const FailedLater& failedLater)
 {
     auto fail = [why](const QString& text) {
         if (why)
@@ -143,10 +181,10 @@ bool openFileManager(const QString& folder, QString* why)
     if (!TextFile::isFolder(folder))
         return fail(QStringLiteral("The folder ") + folder + QStringLiteral(" is not there."));
     // The desktop's opener shows a folder in the file manager the user chose.
-    if (launcher().hasOpener())
-        return openDocument(folder) ||
-               fail(QStringLiteral("The file manager could not be started to show ") + folder + QLatin1Char('.'));
+    const QString failure = QStringLiteral("The file manager could not be started to show ") + folder + QLatin1Char('.');
     const QString path = QFileInfo(folder).absoluteFilePath();
+    if (launcher().hasOpener())
+        return launcher().openFolder(localUrl(path), failure, failedLater) || fail(failure);
     for (const char* name : {"nautilus", "dolphin", "thunar", "nemo", "caja", "pcmanfm", "pcmanfm-qt"}) {
         const QString exe = find(QString::fromLatin1(name));
         if (!exe.isEmpty())

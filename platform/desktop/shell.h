@@ -23,8 +23,11 @@ bool startMixer(QString* why = nullptr);
 bool startTextEditor(const QString& file, bool maximised = false);
 
 // Shows `folder` in the desktop's file manager: through the desktop's opener (xdg-open), else the first
-// found of the usual file managers. On failure `why` says, for the user, what is missing.
-bool openFileManager(const QString& folder, QString* why = nullptr);
+// found of the usual file managers. On failure `why` says, for the user, what is missing. The opener
+// finds the file manager only once it runs: when it ends with a failure (no program for folders, say),
+// `failedLater` is given the reason, for the user, on the application's thread.
+using FailedLater = std::function<void(const QString& why)>;
+bool openFileManager(const QString& folder, QString* why = nullptr, const FailedLater& failedLater = {});
 
 // Starts `program` with `args`, detached. Returns whether it started; a failure is logged.
 bool start(const QString& program, const QStringList& args);
@@ -38,6 +41,9 @@ public:
     virtual bool openUrl(const QUrl& url);
     // Whether the desktop has an opener for addresses and folders (xdg-open).
     virtual bool hasOpener() const;
+    // Shows a folder through the opener; `failed` hears `failure`, with the opener's own words, when the
+    // opener ends with a failure.
+    virtual bool openFolder(const QUrl& url, const QString& failure, const FailedLater& failed);
 };
 // Every start and address from now on goes to `launcher`; nullptr brings back this class.
 void setLauncher(Launcher* launcher);

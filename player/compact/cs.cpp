@@ -43,14 +43,21 @@ void Cs::Form_Load()
 
 QStringList Cs::Patterns(int row)
 {
+    // Each set goes on with the types of today of its kind.
+    auto withTodays = [](QStringList patterns, SHE::MediaKind kind) {
+        for (const QString& extension : SHE::TodaysMediaTypes(kind))
+            patterns << QStringLiteral("*.") + extension;
+        return patterns;
+    };
     switch (row) {
     case 1:
-        return {"*.mpeg", "*.mpg", "*.asf", "*.wmv", "*.dat", "*.rm", "*.vob"};
+        return withTodays({"*.mpeg", "*.mpg", "*.asf", "*.wmv", "*.dat", "*.rm", "*.vob"}, SHE::MediaKind::Video);
     case 2:
-        return {"*.mp3", "*.wav", "*.midi", "*.rm", "*.ra", "*.wma"};
+        return withTodays({"*.mp3", "*.wav", "*.midi", "*.rm", "*.ra", "*.wma"}, SHE::MediaKind::Sound);
     default:
-        return {"*.avi", "*.mpeg", "*.mpg", "*.asf", "*.wmv", "*.dat", "*.rm",
-                "*.mp3", "*.wav", "*.midi", "*.ra",  "*.wma", "*.vob"};
+        return withTodays({"*.avi", "*.mpeg", "*.mpg", "*.asf", "*.wmv", "*.dat", "*.rm", "*.mp3", "*.wav", "*.midi",
+                           "*.ra", "*.wma", "*.vob"},
+                          SHE::MediaKind::Any);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/glyphs.h"
 #include "player/compact/pellum.h"
@@ -113,10 +114,10 @@ void Form6::List1_Click()
     }
     MediaPlayer& mk = *Form5::instance().mk;
     mk.setFileName(List1->List(CurrentIndex));
-    Form5::instance().Label1->setText(QStringLiteral("PellumPlayer >> ") + mk.FileName());
+    Form5::instance().Label1->setText(QStringLiteral("PellumPlayer >> ") + TextFile::shownLine(mk.FileName()));
     pellum& compact = pellum::instance();
     compact.soh();
-    const QString title = SHE::FileNameOf(mk.FileName());
+    const QString title = TextFile::shownLine(SHE::FileNameOf(mk.FileName()));
     compact.Label7->setText(title);
     compact.setWindowTitle(title + QStringLiteral(" - PellumPlayer"));
     compact.marquee();

@@ -5,6 +5,7 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/programfolder.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 #include "player/compact/form5.h"
 #include "player/compact/form6.h"
 #include "player/compact/glyphs.h"
@@ -32,10 +33,12 @@
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
-    "Media Files|*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;*.wvx;"
-    "*.wmp;*.wmx;*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum|"
-    "Images|*.jpg;*.bmp;*.gif|All Files|*.*");
+const QString kOpenFilter =
+    QStringLiteral("Media Files|") +
+    SHE::WithTodaysMediaTypes(QStringLiteral(
+        "*.wav;*.mpeg;*.mpg;*.mp3;*.avi;*.ivf;*.aif;*.aifc;*.aiff;*.asf;*.asx;*.wax;*.wma;*.wmv;*.wvx;*.wmp;*.wmx;"
+        "*.wmz;*.wms;*.mpe;*.midi;*.rmi;*.mid;*.m1v;*.mp2;*.mpa;*.mpv2;*.au;*.snd;*.dat;*.pellum")) +
+    QStringLiteral("|Images|*.jpg;*.bmp;*.gif|All Files|*.*");
 
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
@@ -266,7 +269,15 @@ void pellum::ApplySkin(const QImage& picture)
     loadk::ShowStatus(SHE::LangText(QStringLiteral("initialing"), QStringLiteral("Initialing")), 0);
     if (loadk::isLoaded())
         loadk::instance().Label4->setText(loadk::instance().Label4->text() + QStringLiteral(" Pellumplayer"));
-    const QRegion region = SHE::MakeSkinRegion(skin_);
+    QRegion region = SHE::MakeSkinRegion(skin_);
+    // An outline that cuts off any control would leave the user a button out of reach (and, started
+    // compact the next time, no way to another skin): the whole picture shows instead.
+    for (const QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (region.isEmpty())
+            break;
+        if (c != Picture1 && !QRegion(c->geometry()).subtracted(region).isEmpty())
+            region = QRegion();
+    }
     if (region.isEmpty())
         clearMask();
     else
@@ -373,7 +384,7 @@ void pellum::Label6_Click()
 void pellum::goToRow(int r)
 {
     Form6& list = Form6::instance();
-    Label7->setText(stripFolders(list.List1->List(r)));
+    Label7->setText(TextFile::shownLine(stripFolders(list.List1->List(r))));
     list.List1->setListIndex(r);
     list.CurrentIndex = r;
     marquee();
@@ -458,7 +469,7 @@ void pellum::Image1_Click()
         list.List1->AddItem(name);
     }
     mk().setFileName(name);
-    Label7->setText(SHE::FileNameOf(name));
+    Label7->setText(TextFile::shownLine(SHE::FileNameOf(name)));
     soh();
 }
 
@@ -569,7 +580,7 @@ void pellum::dropFailedRow()
     list.List1->RemoveItem(i);
     const QString next = list.List1->List(i);
     mk().setFileName(next);
-    Label7->setText(next);
+    Label7->setText(TextFile::shownLine(next));
     soh();
 }
 
@@ -596,7 +607,7 @@ bool pellum::marqueeText()
     marqueeFile_ = file;
     if (text.trimmed().isEmpty())
         text = QStringLiteral("Enjoy the PellumPlayer!");
-    marqueeShown_ = text + QLatin1Char(' ');
+    marqueeShown_ = TextFile::shownLine(text) + QLatin1Char(' ');
     marqueeStep_ = 0;
     return true;
 }

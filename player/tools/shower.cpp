@@ -2,6 +2,7 @@
 
 #include "platform/drives/drives.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 #include "player/form1.h"
 #include "player/playlistfile.h"
 #include "player/she.h"
@@ -192,7 +193,10 @@ void Shower::File1_Click()
         if (!PlayListFile::read(path, PlayListFile::Rule::Preview, &lines))
             return;
         Label2->setText(QStringLiteral("Loading....."));
-        // Each line shown is followed by a line break, as a list file writes them.
+        // Each line shown is followed by a line break, as a list file writes them; a line longer than any
+        // path is shown cut.
+        for (QString& line : lines)
+            line = TextFile::shownLine(line);
         Text1->setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
     Label2->setText(QStringLiteral("Loaded time : ") + QString::number(clock.elapsed()) + QStringLiteral("ms "));

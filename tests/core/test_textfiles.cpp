@@ -74,6 +74,40 @@ private slots:
         QCOMPARE(TextFile::splitLines(text), lines);
     }
 
+    // A path is at most 4 096 bytes; a longer line is shown as its first 256 characters and "…".
+    void overlongLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("overlong");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("4 096 ASCII bytes") << QString(4096, QLatin1Char('a')) << false;
+        QTest::newRow("4 097 ASCII bytes") << QString(4097, QLatin1Char('a')) << true;
+        QTest::newRow("2 048 letters of two bytes") << QString(2048, QChar(0xe9)) << false;
+        QTest::newRow("2 049 letters of two bytes") << QString(2049, QChar(0xe9)) << true;
+        QTest::newRow("1 366 letters of three bytes") << QString(1366, QChar(0x65e5)) << true;
+        QTest::newRow("1 365 letters of three bytes") << QString(1365, QChar(0x65e5)) << false;
+        QTest::newRow("1 024 characters of four bytes") << QString::fromUcs4(std::u32string(1024, U'\U0001F3B5').c_str(), 1024) << false;
+        QTest::newRow("1 025 characters of four bytes, cut between their halves")
+            << QString(QLatin1Char('x')) + QString::fromUcs4(std::u32string(1025, U'\U0001F3B5').c_str(), 1025) << true;
+    }
+    void overlongLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, overlong);
+        QCOMPARE(TextFile::isOverlong(line), line.toUtf8().size() > TextFile::MostPathBytes);
+        QCOMPARE(TextFile::isOverlong(line), overlong);
+        const QString shown = TextFile::shownLine(line);
+        if (!overlong) {
+            QCOMPARE(shown, line);
+            return;
+        }
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(line.startsWith(shown.chopped(1)));
+        QVERIFY(shown.size() <= 257);
+        QVERIFY(shown.size() >= 256);
+        QVERIFY(!shown.at(shown.size() - 2).isHighSurrogate());  // no character is cut in half
+    }
+
     void writeIsWholeUtf8WithCrLf()
     {
         TestEnv env;

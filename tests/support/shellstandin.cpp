@@ -17,6 +17,7 @@ public:
         return function(QString::fromLatin1(kOpenUrl), {url.toString(QUrl::FullyEncoded)});
     }
     bool hasOpener() const override { return true; }
+    bool openFolder(const QUrl& url, const QString&, const FailedLater&) override { return openUrl(url); }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -92,6 +93,22 @@ QString writeFramedSkin(const QString& path)
     for (int y = 10; y < 470; ++y)
         for (int x = 10; x < 630; ++x)
             pic.setPixel(x, y, kBody);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!pic.save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// A round face of 558 x 420, large enough by its box, whose outline leaves the corners out.
+QString writeRoundSkin(const QString& path)
+{
+    QImage pic(558, 420, QImage::Format_RGB32);
+    pic.fill(kKey);
+    QPainter paint(&pic);
+    paint.setPen(Qt::NoPen);
+    paint.setBrush(QColor(kBody));
+    paint.drawEllipse(pic.rect());
+    paint.end();
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!pic.save(path))
         qFatal("cannot write %s", qPrintable(path));
@@ -281,6 +298,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(p));
         QCOMPARE(p->size(), QSize(591, 443));
         check(QStringLiteral("default-again"), corner, face);
+    }
+
+    // A round face whose outline would cut off "Skins", "Byebye" and the minimise label, stored with the
+    // shaped-window option and the compact start: the whole picture shows, on a rectangular window, and
+    // the pointer reaches each of them.
+    void roundSkinKeepsEveryButton()
+    {
+        fx.freshEnv();
+        XInput::settle(300);
+        const QImage desktop = screenShot(QStringLiteral("round-desktop"));
+        SettingsStore::SaveSetting("vitrif", "True");
+        SettingsStore::SaveSetting("start", "pellum");
+        SettingsStore::SaveSetting("skin", writeRoundSkin(ProgramFolder::file(QStringLiteral("SKIN/round.bmp"))));
+        Module1::Main(QString());
+        pellum* p = &pellum::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        XInput::settle(300);
+        QCOMPARE(p->size(), QSize(558, 420));
+        const QImage shot = screenShot(QStringLiteral("round-start"));
+        for (const SkinLabel* l : {p->Label14, p->Label1, p->Label13}) {
+            const QPoint corner = l->mapToGlobal(QPoint(1, 1));
+            QVERIFY2(shot.pixel(corner) != desktop.pixel(corner),
+                     qPrintable(l->objectName() + QStringLiteral(" is cut off")));
+        }
+        QCOMPARE(shot.pixel(placed(*p) + QPoint(2, 2)), kKey);  // the face whole, corners and all
+
+        // "Skins" opens the skin chooser.
+        XInput::moveTo(centre(p->Label14));
+        XInput::click();
+        QVERIFY(waitFor([] { return Skins::isLoaded() && Skins::instance().isVisible(); }, 3000));
+        Skins::instance().Command2_Click();
+        QVERIFY(waitFor([] { return !Skins::isLoaded() || !Skins::instance().isVisible(); }, 3000));
+        XInput::settle(300);
+
+        // The minimise label minimises the window.
+        XInput::moveTo(centre(p->Label13));
+        XInput::click();
+        QVERIFY(waitFor([&] { return p->isMinimized(); }, 3000));
+        p->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        XInput::settle(400);
+
+        // "Byebye" hands over to the main window.
+        XInput::moveTo(centre(p->Label1));
+        XInput::click();
+        QVERIFY(waitFor([&] { return Form1::instance().isVisible() && !p->isVisible(); }, 3000));
     }
 
     // A face of millions of runs stored with the shaped-window option and the compact start: the player
