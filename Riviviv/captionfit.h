@@ -37,15 +37,6 @@ inline int widthOf(const QString& text, const QFont& font)
     return qMax(m.horizontalAdvance(text), m.boundingRect(text).right() + 1);
 }
 
-// The widest line of a caption that may have two.
-inline int widthOfLines(const QString& text, const QFont& font)
-{
-    int w = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        w = qMax(w, widthOf(line, font));
-    return w;
-}
-
 // The height two lines take in `font`: the first line's and one line spacing more.
 inline int twoLinesHeight(const QFont& font)
 {
