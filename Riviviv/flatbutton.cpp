@@ -258,21 +258,37 @@ void FlatButton::paintPicture(const QImage& pic, long x, long y)
 void FlatButton::printCaption(long x, long y)
 {
     // The caption stands where the layout puts it. One too wide for the room right of there is centred
-    // between the border lines instead, and where even that room is too small it is printed smaller,
-    // then cut short; the hover tip then shows it whole.
+    // between the border lines instead, on two lines where the button is tall enough, and where even
+    // that room is too small it is printed smaller, then cut short; the hover tip then shows it whole.
     constexpr int margin = 2;  // clear of the one-pixel border lines
     const int room = width() - 2 * margin;
     int left = toPx(x);
+    int top = toPx(y);
     CaptionFit::Fitted f{font(), caption_, false};
-    if (left + CaptionFit::widthOf(caption_, font()) > width() - margin) {
-        f = CaptionFit::fit(caption_, font(), room);
-        left = qMax(margin, (width() - CaptionFit::widthOf(f.text, f.font)) / 2);
+    const bool fits = left + CaptionFit::widthOf(caption_, font()) <= width() - margin;
+    if (!fits) {
+        // The other captions of the window: a caption cut short never reads as one of them.
+        QStringList others;
+        if (parentWidget())
+            for (const FlatButton* b : parentWidget()->findChildren<FlatButton*>(Qt::FindDirectChildrenOnly))
+                if (b != this)
+                    others << b->caption_;
+        f = CaptionFit::fit(caption_, font(), room, height() - 2 * margin, others);
     }
     captionElided_ = f.elided;
     QPainter p(&surface_);
     p.setFont(f.font);
     p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(QPoint(left, toPx(y) + QFontMetrics(f.font).ascent()), f.text);
+    const QFontMetrics m(f.font);
+    const QStringList lines = f.lines();
+    if (lines.size() > 1) {
+        // Two lines stand where the one would, moved up as far as they need to stay inside the button.
+        top = qBound(margin, top, qMax(margin, height() - margin - CaptionFit::twoLinesHeight(f.font)));
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int at = fits ? left : qMax(margin, (width() - CaptionFit::widthOf(lines[i], f.font)) / 2);
+        p.drawText(QPoint(at, top + int(i) * m.lineSpacing() + m.ascent()), lines[i]);
+    }
 }
 
 void FlatButton::drawLine(int x1, int y1, int x2, int y2, uint colour)

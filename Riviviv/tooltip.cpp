@@ -23,6 +23,7 @@ frmToolTip::frmToolTip()
     resize(675 / TwipsPerPixel, 255 / TwipsPerPixel);
     lblTip = new QLabel(QStringLiteral("ToolTip "), this);
     lblTip->setObjectName(QStringLiteral("lblTip"));
+    lblTip->setTextFormat(Qt::PlainText);  // a host's tip may carry a name: shown as written
     lblTip->move(0, 0);
     lblTip->resize(615 / TwipsPerPixel, 255 / TwipsPerPixel);
     lblTip->setAutoFillBackground(true);

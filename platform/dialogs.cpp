@@ -2,9 +2,15 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -32,6 +38,57 @@ QString desktopFileDialog(bool save, const QString& filter, int flags, QWidget* 
         return chosenFiles(QFileDialog::getOpenFileNames(parent, QString(), folder, qf));
     return QFileDialog::getOpenFileName(parent, QString(), folder, qf);
 }
+
+// How wide a window must be for a title bar to show `title` whole: the title in the window manager's
+// bold caption font (taken as the program's font in bold, a tenth wider for a desktop whose caption
+// font is larger) and room for the icon and buttons at the title bar's ends.
+int widthForTitle(const QString& title, const QWidget* box)
+{
+    QFont font = box->font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title) * 11 / 10;
+    const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+    return text + 5 * qMax(bar, QFontMetrics(font).height() + 6);
+}
+
+// A message box that is at least as wide as its title needs. The toolkit sizes a box to its text (and
+// reserves for the title only what a title bar of its own would take) when it is shown and again when
+// its contents change; each time, the box is widened again.
+class TitledBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    int titleWidth = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        widen();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMessageBox::resizeEvent(e);
+        if (isVisible())
+            widen();
+    }
+
+private:
+    void widen()
+    {
+        if (width() >= titleWidth)
+            return;
+        const int grow = titleWidth - width();
+        const int h = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(titleWidth) : height();
+        QRect r(pos() - QPoint(grow / 2, 0), QSize(titleWidth, qMax(h, minimumSizeHint().height())));
+        // Widened about its centre, and kept on the screen.
+        if (const QScreen* s = screen()) {
+            const QRect room = s->availableGeometry();
+            r.moveLeft(qBound(room.left(), r.left(), qMax(room.left(), room.right() + 1 - r.width())));
+        }
+        setFixedSize(r.size());
+        move(r.topLeft());
+    }
+};
 
 // The prompt as a table: a row a line, a column for each part between tabs, so that the parts line up.
 QString columns(const QString& prompt)
@@ -112,13 +169,19 @@ int Service::msgBox(const QString& prompt, int style, const QString& title, QWid
     default: break;
     }
     const QString caption = title.isEmpty() ? QStringLiteral("PellumPlayer") : title;
-    QMessageBox box(icon, caption, QString(), set, parent);
-    if (prompt.contains(QLatin1Char('\t'))) {
+    TitledBox box(icon, caption, QString(), set, parent);
+    // Every box is wide enough for its whole title, up to the screen's width; a title wider than that
+    // is told again above the text, so that what it says is read whole.
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() : 1024;
+    box.titleWidth = qMin(widthForTitle(caption, &box), room);
+    const QString text = widthForTitle(caption, &box) > room ? caption + QStringLiteral("\n\n") + prompt : prompt;
+    if (text.contains(QLatin1Char('\t'))) {
         box.setTextFormat(Qt::RichText);
-        box.setText(columns(prompt));
+        box.setText(columns(text));
     } else {
         box.setTextFormat(Qt::PlainText);
-        box.setText(prompt);
+        box.setText(text);
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return OK;
@@ -131,11 +194,16 @@ int Service::msgBox(const QString& prompt, int style, const QString& title, QWid
 QString Service::textBox(bool password, const QString& prompt, const QString& title, const QString& defaultText,
                          QWidget* parent)
 {
-    bool ok = false;
-    const QString caption = title.isEmpty() ? QStringLiteral("PellumPlayer") : title;
-    const QLineEdit::EchoMode echo = password ? QLineEdit::Password : QLineEdit::Normal;
-    const QString text = QInputDialog::getText(parent, caption, prompt, echo, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(parent);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("PellumPlayer") : title);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(prompt);
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(defaultText);
+    // The prompt may carry a name or a language file's text: shown as written, never as markup.
+    for (QLabel* l : box.findChildren<QLabel*>())
+        l->setTextFormat(Qt::PlainText);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString Service::fileDialog(bool save, const QString& filter, int flags, QWidget* parent, const QString& folder)

@@ -296,6 +296,9 @@ private:
     SHE::MissingFiles missingFiles_;
     QString passedOverText() const;
     void buildSkin();
+    // The label strip's captions, whole, and the strip laid out in Frame2's room (form1_skin.cpp).
+    QStringList stripTexts_;
+    void fitStrip();
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QRect screenTwips() const;

@@ -3,6 +3,7 @@
 
 #include "platform/flash/shockwaveflash.h"
 #include "platform/media/mediaplayer.h"
+#include "ui/captionfit.h"
 #include "ui/design.h"
 #include "ui/twips.h"
 
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -262,6 +264,10 @@ void Form1::Form_Resize()
     m.setWidth(f1.width() - 2200);
     m.setHeight(f1.height() + 70);
     place(mp, m);
+    // The opening hint and the now-playing line reach as far as the video area, clear of the list.
+    QRect l4 = of(Label4);
+    l4.setWidth(qMax(5500, m.width() - 340));
+    place(Label4, l4);
     QRect p2 = of(Picture2);
     p2.setWidth(m.width() + 800);
     p2.setHeight(m.height() + 100);
@@ -326,17 +332,82 @@ void Form1::labelsp()
     const double screenPx = double(screenTwips().width()) / Twips::PerPixel;
     if (screenPx == 800 || screenPx == 600)
         f2.translate(500, 0);
+    const int before = Frame2->width();
     Twips::place(Frame2, f2);
+    // The strip's room follows the window's width: its labels are laid out again in the new room.
+    if (Frame2->width() != before)
+        fitStrip();
 }
 
-void Form1::labelst()
+void Form1::labelst() { fitStrip(); }
+
+void Form1::fitStrip()
 {
-    for (int i = 1; i < Label1.size(); ++i) {
-        const QRect before = Twips::of(Label1[i - 1]);
-        Label1[i]->adjustSize();
-        QRect r = Twips::of(Label1[i]);
-        r.moveTop(before.top());
-        r.moveLeft(before.left() + before.width() + 100);
-        Twips::place(Label1[i], r);
+    // The strip's room: Frame2, from the first label's place to its right edge. The labels stand 100
+    // apart at their own size where they fit; else closer together, then in a smaller font, then each
+    // shortened (the widest first, each telling its whole caption in its tooltip). None is left out.
+    const int n = int(Label1.size());
+    if (n == 0 || stripTexts_.size() != n)
+        return;
+    const QFont base = Frame2->font();
+    const int left = Label1[0]->x();
+    const int room = Frame2->width() - left;
+    constexpr int closest = 3;
+    auto widths = [&](const QFont& f, const QStringList& texts) {
+        QList<int> w;
+        for (const QString& t : texts)
+            w << CaptionFit::widthOf(t, f);
+        return w;
+    };
+    auto across = [&](const QList<int>& w, int gap) {
+        int sum = gap * (n - 1);
+        for (int x : w)
+            sum += x;
+        return sum;
+    };
+    QFont font = base;
+    QStringList shown = stripTexts_;
+    int gap = Twips::toPx(100);
+    if (across(widths(font, shown), gap) > room) {
+        gap = closest;
+        bool fits = false;
+        for (int step = 0; !fits; ++step) {
+            QFont smaller = base;
+            if (!CaptionFit::stepDown(smaller, base, step))
+                break;
+            font = smaller;
+            fits = across(widths(font, shown), gap) <= room;
+        }
+        if (!fits) {
+            // Each label gets at most the same share of what is left when the narrower ones have theirs.
+            font = CaptionFit::smallest(base);
+            QList<int> sorted = widths(font, shown);
+            std::sort(sorted.begin(), sorted.end());
+            int budget = room - gap * (n - 1), count = n;
+            for (int w : sorted) {
+                if (w * count > budget)
+                    break;
+                budget -= w;
+                --count;
+            }
+            const int share = count > 0 ? qMax(0, budget / count) : budget;
+            for (int i = 0; i < n; ++i)
+                if (CaptionFit::widthOf(shown[i], font) > share)
+                    shown[i] = CaptionFit::fit(stripTexts_[i], font, share, 0, stripTexts_).text;
+        }
+    }
+    const int top = Label1[0]->y();
+    int x = left;
+    for (int i = 0; i < n; ++i) {
+        SkinLabel* l = Label1[i];
+        l->setFont(font);
+        l->setText(shown[i]);
+        l->setToolTip(shown[i] == stripTexts_[i] ? QString() : stripTexts_[i]);
+        l->adjustSize();
+        const int w = qMax(l->width(), CaptionFit::widthOf(shown[i], font));
+        // Kept in twips as the window's other places are, so that a later look at it finds it here.
+        l->setGeometry(x, top, w, l->height());
+        l->setProperty("twips", QRect(Twips::fromPx(x), Twips::fromPx(top), Twips::fromPx(w), Twips::fromPx(l->height())));
+        x += w + gap;
     }
 }

@@ -77,10 +77,10 @@ void Form1::language()
     set(vitrif, "vitrifaction", "Vitrifaction");
     lan->setText(lan->text() + QStringLiteral("..."));
 
-    const QList<QString> strip{fl->title(), ac->title(), rndg->title(), ca->text(),
-                               vol->text(), h->text(),   ab->title(),   exitc->text()};
+    stripTexts_ = QStringList{fl->title(), ac->title(), rndg->title(), ca->text(),
+                              vol->text(), h->text(),   ab->title(),   exitc->text()};
     for (int i = 0; i < Label1.size(); ++i) {
-        Label1[i]->setText(strip[i]);
+        Label1[i]->setText(stripTexts_[i]);
         Label1[i]->adjustSize();
         QRect r = Twips::of(Label1[i]);
         r.setSize(QSize(Twips::fromPx(Label1[i]->width()), Twips::fromPx(Label1[i]->height())));

@@ -54,7 +54,13 @@ void FittedButton::paintEvent(QPaintEvent* e)
     int room = contents.width() - 2;
     if (!option.icon.isNull())
         room -= option.iconSize.width() + 4;
-    const CaptionFit::Fitted f = CaptionFit::fit(text(), font(), room);
+    // The other buttons' texts of the window: a text cut short never reads as one of them.
+    QStringList others;
+    if (parentWidget())
+        for (const QPushButton* b : parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            if (b != this)
+                others << b->text();
+    const CaptionFit::Fitted f = CaptionFit::fit(text(), font(), room, contents.height(), others);
     tipWhole(this, &ownTip_, f.elided, text());
     if (f.text == text() && f.font == font()) {
         QPushButton::paintEvent(e);
@@ -62,7 +68,7 @@ void FittedButton::paintEvent(QPaintEvent* e)
     }
     QStylePainter p(this);
     p.setFont(f.font);
-    option.text = f.text;
+    option.text = f.text;  // two lines are printed one under the other
     option.fontMetrics = QFontMetrics(f.font);
     p.drawControl(QStyle::CE_PushButton, option);
 }

@@ -1,8 +1,16 @@
 #include "ui/singleton.h"
 
+#include "ui/plaintext.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+
+void VbForm::textsArePlain(QWidget* window)
+{
+    PlainText::labelsOf(window);
+    PlainText::ensureTips();
+}
 
 void VbForm::Unload()
 {

@@ -24,6 +24,9 @@ protected:
     virtual void Form_Unload(int& cancel) { (void)cancel; }
     // Frees the single instance (set by SingleWindow).
     virtual void releaseInstance() = 0;
+    // Once a window is built: its labels show their texts as plain text, as every tooltip does
+    // (ui/plaintext.h).
+    static void textsArePlain(QWidget* window);
 
     void closeEvent(QCloseEvent* e) override;
 
@@ -38,6 +41,7 @@ public:
         if (!s_instance) {
             // A load step that handles events may see its window released before it returns.
             T* created = new T();
+            VbForm::textsArePlain(created);
             s_instance = created;
             static_cast<VbForm*>(created)->Form_Load();
             return *created;

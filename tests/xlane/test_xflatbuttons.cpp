@@ -1,8 +1,8 @@
 // The flat buttons of the add-files dialog, the about window, the compact list window and the bookmark
 // editor on a real display: each shows its picture and its whole caption at rest, under the pointer and
 // pressed. With a German language file the longer captions, and the labels and buttons beside them,
-// still show whole, in a smaller font where needed; one too long even for that is cut short and shows
-// whole in its tooltip.
+// still show whole, a button's on two lines or in a smaller font where needed; one too long even for
+// that is cut short and shows whole in its tooltip.
 #include "tests/player_fixture.h"
 #include "tests/xlane/xsession.h"
 #include "ui/captionfit.h"
@@ -317,11 +317,20 @@ private slots:
             }
             // Whole: clear of the edges (above), and what the whole text looks like at some size
             // between the control's own and the smallest.
+            // A caption of a button that does not fit one line may take two, broken between words: its
+            // ink is then as wide as the wider line's and reaches down over both.
             double whole = 0;
             for (double pt = font.pointSizeF(); pt >= CaptionFit::MinimumPoints - 1e-6 && whole == 0; pt -= 0.25) {
                 const QRect at = flat ? inkOf(text, sized(font, pt)) : inkOfPlain(c, text, sized(font, pt), colour);
                 if (qAbs(seen.width() - at.width()) <= 1 && qAbs(seen.height() - at.height()) <= 1)
                     whole = pt;
+                const bool button = qobject_cast<QLabel*>(c) == nullptr;
+                for (qsizetype i = text.indexOf(' '); button && whole == 0 && i > 0; i = text.indexOf(' ', i + 1)) {
+                    const int wider = qMax(inkOf(text.left(i), sized(font, pt)).width(),
+                                           inkOf(text.mid(i + 1), sized(font, pt)).width());
+                    if (qAbs(seen.width() - wider) <= 1 && seen.height() * 2 >= at.height() * 3)
+                        whole = pt;
+                }
             }
             QVERIFY2(whole > 0, qPrintable(where + QStringLiteral("%1 by %2 pixels are seen; the whole text takes %3 by %4 "
                                                                   "at %5 points and %6 by %7 at the smallest size")

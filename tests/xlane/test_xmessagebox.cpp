@@ -7,12 +7,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -66,6 +71,120 @@ QList<int> lastColumnStarts(const QImage& img)
         starts << start;
     }
     return starts;
+}
+
+// The frame the window manager puts round a window (_NET_FRAME_EXTENTS: left, right, top, bottom), as
+// the server holds it now; empty when none is set yet.
+QList<long> frameExtents(const QWidget* w)
+{
+    QList<long> out;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, Window(w->winId()), XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4 && data)
+        for (unsigned long i = 0; i < 4; ++i)
+            out << reinterpret_cast<long*>(data)[i];
+    if (data)
+        XFree(data);
+    XCloseDisplay(d);
+    return out;
+}
+
+// The title bar the window manager draws above a window, as the screen shows it: the frame's top above
+// where the X server has the window's inside.
+QImage titleBar(const QWidget* w)
+{
+    const QRect inside = XSession::windowGeometry(w->winId());
+    const QList<long> frame = frameExtents(w);
+    if (inside.isEmpty() || frame.size() != 4 || frame[2] <= 0)
+        return QImage();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, inside.x() - int(frame[0]), inside.y() - int(frame[2]), inside.width() + int(frame[0] + frame[1]),
+                     int(frame[2]))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The title bar once the window manager has drawn it: the same in two looks a moment apart, and
+// other than `before` where that is given.
+QImage settledTitleBar(const QWidget* w, const QImage& before = QImage())
+{
+    QImage last;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        XInput::settle(100);
+        const QImage now = titleBar(w);
+        // A bar of one colour is the screen behind a window not yet drawn there.
+        QSet<QRgb> colours;
+        for (int y = 0; y < now.height() && colours.size() < 3; ++y)
+            for (int x = 0; x < now.width() && colours.size() < 3; ++x)
+                colours.insert(now.pixel(x, y));
+        const bool drawn = colours.size() >= 3;
+        if (drawn && now == last && now != before)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 24 && qAbs(qGreen(a) - qGreen(b)) <= 24 && qAbs(qBlue(a) - qBlue(b)) <= 24;
+}
+
+// What the window manager's title bar needs, measured on the screen in a wide window with that title:
+// the width of the title as drawn (where the bar differs from the same window's with no title), and the
+// width of what else the bar holds (the icon at its left end, the buttons at its right end).
+struct TitleNeeds {
+    int text = 0;
+    int ends = 0;
+};
+TitleNeeds titleAsDrawn(const QString& title)
+{
+    QWidget ref;
+    ref.resize(1100, 80);
+    ref.move(60, 60);
+    ref.setWindowTitle(title);
+    ref.show();
+    if (!QTest::qWaitForWindowExposed(&ref))
+        return {};
+    ref.activateWindow();
+    (void)QTest::qWaitFor([&] { return XSession::activeWindow() == ref.winId(); }, 3000);
+    const QImage with = settledTitleBar(&ref);
+    ref.setWindowTitle(QStringLiteral(" "));
+    const QImage without = settledTitleBar(&ref, with);
+    if (with.size() != without.size() || with.height() == 0)
+        return {};
+    int left = with.width(), right = -1;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (!near(with.pixel(x, y), without.pixel(x, y))) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    // The ends: from the bar's middle, where the plain bar stops on either side.
+    const int mid = without.width() / 2;
+    auto plain = [&](int x) {
+        for (int y = 0; y < without.height(); ++y)
+            if (!near(without.pixel(x, y), without.pixel(mid, y)))
+                return false;
+        return true;
+    };
+    int iconEnd = mid, buttonsStart = mid;
+    while (iconEnd > 0 && plain(iconEnd - 1))
+        --iconEnd;
+    while (buttonsStart + 1 < without.width() && plain(buttonsStart + 1))
+        ++buttonsStart;
+    if (right < left)
+        return {};
+    return {right - left + 1, iconEnd + (without.width() - 1 - buttonsStart)};
 }
 
 }  // namespace
@@ -150,6 +269,104 @@ private slots:
             QVERIFY2(off == 0, qPrintable(QString("%1 pixels differ from the icon").arg(off)));
             QVERIFY(inked > laid.width() * laid.height() / 4);
         }
+    }
+
+    // A box is wide enough for its whole title: the title bar shows the title as the window manager
+    // draws it in a window with room to spare, not cut short.
+    void titleShownWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("path is invalid") << "Path is invalid" << "/nowhere";
+        QTest::newRow("folder info of a long path")
+            << "Folder Info for: /home/somebody/Music/Collected works/Disc 2 of 3 (remastered)" << "Total folders: 1";
+        QTest::newRow("wider text than title") << "Note" << "A prompt that is much wider than the title of its box";
+    }
+    void titleShownWhole()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        fx.freshEnv();
+        const TitleNeeds needs = titleAsDrawn(title);
+        QVERIFY(needs.text > 0 && needs.ends > 0);
+        int frameWidth = 0;
+        whileModal([&] { Dialogs::MsgBox(prompt, Dialogs::Critical, title); },
+                   [&] {
+                       QMessageBox* box = shownBox();
+                       if (!box || !QTest::qWaitForWindowExposed(box))
+                           return;
+                       (void)QTest::qWaitFor([&] { return frameExtents(box).size() == 4; }, 3000);
+                       XInput::settle(200);
+                       const QList<long> frame = frameExtents(box);
+                       if (frame.size() == 4)
+                           frameWidth = XSession::windowGeometry(box->winId()).width() + int(frame[0] + frame[1]);
+                       XInput::key("Return");
+                   });
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The bar's ends, the title, and a little room on either side of it (the bar's own spacing).
+        const int needed = needs.ends + needs.text + 8;
+        QVERIFY2(frameWidth >= needed,
+                 qPrintable(QString("the box's frame is %1 pixels wide; its title bar needs %2 (the title takes %3)")
+                                .arg(frameWidth)
+                                .arg(needed)
+                                .arg(needs.text)));
+    }
+
+    // A name in a prompt or a title is shown as written, in a message box and in an input box.
+    void namesShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "msgbox";
+        QTest::newRow("message box in columns") << "columns";
+        QTest::newRow("input box") << "input";
+    }
+    void namesShowAsWritten()
+    {
+        QFETCH(QString, kind);
+        fx.freshEnv();
+        QImage pm(60, 30, QImage::Format_RGB32);
+        pm.fill(qRgb(255, 0, 255));
+        const QString picture = fx.env->path("picture.png");
+        QVERIFY(pm.save(picture));
+        const QString name = QStringLiteral("/nowhere/<img src=\"%1\" width=\"600\" height=\"300\">x.mp3").arg(picture);
+        QString shownText;
+        int pictureDots = -1;
+        whileModal(
+            [&] {
+                if (kind == "input")
+                    Dialogs::InputBox("Rename " + name, "Rename");
+                else
+                    Dialogs::MsgBox(kind == "columns" ? "File:\t" + name : "File not found: " + name, 0, name);
+            },
+            [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box || !QTest::qWaitForWindowExposed(box))
+                    return;
+                XInput::settle(300);
+                const QImage shot = QGuiApplication::primaryScreen()
+                                        ->grabWindow(0, box->x(), box->y(), box->frameGeometry().width(),
+                                                     box->frameGeometry().height())
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_RGB32);
+                pictureDots = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        pictureDots += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+                for (QLabel* l : box->findChildren<QLabel*>())
+                    if (l->isVisible() && !l->text().isEmpty()) {
+                        QTextDocument doc;
+                        if (l->textFormat() == Qt::PlainText ||
+                            (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text())))
+                            doc.setPlainText(l->text());
+                        else
+                            doc.setHtml(l->text());
+                        shownText += doc.toPlainText();
+                    }
+                XInput::key("Escape");
+            });
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(pictureDots, 0);
+        QVERIFY2(shownText.contains(name), qPrintable(shownText));
     }
 
     // Folder Info: the counts start in one column, whatever the labels' widths.
