@@ -464,6 +464,9 @@ int run(int argc, char** argv)
         qunsetenv("QT_QPA_PLATFORM");
     MpvEngine::applicationMade();
     QApplication::setApplicationName(QStringLiteral("PellumPlayer"));
+    // The desktop ties the windows to the player's entry (pellumplayer.desktop) and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pellumplayer"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/pellumplayer.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     // The command line is taken whole: a path with blanks arrives as one argument, or as several that
     // are joined again. In its bytes (the application has taken its own options out), so that a name
