@@ -276,6 +276,7 @@ bool startWayland(QSize screen, QString* error)
     }
     setenv("WAYLAND_DISPLAY", (westonFolder + "/wayland-pellum").c_str(), 1);
     setenv("DISPLAY", (':' + number).c_str(), 1);
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("PELLUM_NULL_OUTPUT");
     setenv("PELLUM_NULL_AUDIO", "1", 1);

@@ -19,9 +19,9 @@ namespace XSession {
 bool start(QSize screen, QString* error);
 // A Wayland session as a desktop has one, with its X server for X programs: weston's headless back end
 // with Xwayland, and a session bus. Points WAYLAND_DISPLAY (a path), DISPLAY (Xwayland) and
-// DBUS_SESSION_BUS_ADDRESS at them and leaves QT_QPA_PLATFORM unset, as such a session does; weston's
-// own X window manager keeps the X windows. Returns false with `error` set when weston or Xwayland is
-// missing or does not come up.
+// DBUS_SESSION_BUS_ADDRESS at them, sets XDG_SESSION_TYPE to wayland and leaves QT_QPA_PLATFORM unset,
+// as such a session does; weston's own X window manager keeps the X windows. Returns false with `error`
+// set when weston or Xwayland is missing or does not come up.
 bool startWayland(QSize screen, QString* error);
 // Ends openbox and Xvfb, or weston and its X server.
 void stop();
