@@ -14,7 +14,8 @@ inline constexpr const char* FlatButtonProgId = "Brimlet.FlatButton";
 inline constexpr const char* FlatButtonInterfaceId = "{C170499C-743E-4A2B-B6CE-912BA0E3F9B1}";
 inline constexpr const char* FlatButtonEventsId = "{F6EAF89F-DDCF-4EFA-8405-A068ACA6098A}";
 inline constexpr const char* ButtonStyleId = "{97817870-0A88-4A46-BAFF-77EA7FD65AF6}";
-inline constexpr const char* LibraryFileName = "libBrimlet.so";
+// The library's SONAME, the file hosts load and register (libBrimlet.so beside it names the same file).
+inline constexpr const char* LibraryFileName = "libBrimlet.so.1";
 inline constexpr const char* RegisterToolName = "brimlet-register";
 
 // Status codes, with the values the component model uses for them.

@@ -1,5 +1,5 @@
 // brimlet-register [--unregister] [library]
-// Registers the Brimlet library (by default the libBrimlet.so beside this program) in the per-user
+// Registers the Brimlet library (by default the libBrimlet.so.1 beside this program) in the per-user
 // component registry, or removes its registration, by calling the library's own export.
 #include "brimlet.h"
 #include "registryfile.h"

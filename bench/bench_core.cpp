@@ -10,6 +10,7 @@
 #include "player/compact/find.h"
 #include "player/compact/form5.h"
 #include "player/compact/form6.h"
+#include "player/compact/listedit.h"
 #include "player/compact/pellum.h"
 #include "player/form1.h"
 #include "player/form2.h"
@@ -433,6 +434,30 @@ void BM_GL_OneKey(benchmark::State& state)
     Module1::LanguagePath().clear();
 }
 BENCHMARK(BM_GL_OneKey)->Unit(benchmark::kMicrosecond);
+
+// OK in the bookmark editor with all sixteen bookmarks and notes filled: the settings written to disk
+// and the bookmark menu rebuilt.
+void BM_DialogOK_BookmarkEditor(benchmark::State& state)
+{
+    Form1& f = Form1::instance();
+    QList<QPair<QString, QString>> bookmarks;
+    for (int i = 0; i < 16; ++i) {
+        bookmarks.append({QStringLiteral("b%1").arg(i), QStringLiteral("/home/user/Music/Album %1/a song.mp3,%1").arg(i)});
+        bookmarks.append({QStringLiteral("note%1").arg(i), QStringLiteral("note %1").arg(i)});
+    }
+    SettingsStore::SaveSettings(bookmarks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.EBm_Click();
+        ListEdit& e = ListEdit::instance();
+        state.ResumeTiming();
+        e.FlatButton4_Click();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DialogOK_BookmarkEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 QImage roundedFace()
 {

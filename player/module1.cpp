@@ -5,6 +5,7 @@
 #include "platform/instance/singleinstance.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/mpvengine.h"
+#include "platform/media/videoview.h"
 #include "platform/programfolder.h"
 #include "platform/sessionend.h"
 #include "platform/settings.h"
@@ -456,9 +457,16 @@ int run(int argc, char** argv)
     // mpv starts on a worker thread at once, while the display is opened and the windows are built; the
     // first engine made takes it. It also settles the locale, with numbers in the "C" form mpv needs.
     MpvEngine::startEarly();
+    const bool onX = VideoView::chooseX11Platform();
     QApplication app(argc, argv);
+    // The programs the player starts (a file manager, an editor) choose their platform themselves.
+    if (onX)
+        qunsetenv("QT_QPA_PLATFORM");
     MpvEngine::applicationMade();
     QApplication::setApplicationName(QStringLiteral("PellumPlayer"));
+    // The desktop ties the windows to the player's entry (pellumplayer.desktop) and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pellumplayer"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/pellumplayer.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     // The command line is taken whole: a path with blanks arrives as one argument, or as several that
     // are joined again. In its bytes (the application has taken its own options out), so that a name

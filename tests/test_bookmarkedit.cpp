@@ -3,14 +3,23 @@
 // playback.
 #include "platform/media/realaudio.h"
 #include "tests/player_fixture.h"
+#include "tests/support/filewrites.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 
 QString setting(const QString& key) { return SettingsStore::GetSetting(key, QStringLiteral("<missing>")); }
+// The value of `key` as the settings file on disk holds it.
+QString inFile(const QString& key)
+{
+    return QSettings(SettingsStore::filePath(), QSettings::IniFormat)
+        .value(QStringLiteral("myplay/") + key, QStringLiteral("<missing>"))
+        .toString();
+}
 void set(const QString& key, const QString& value) { SettingsStore::SaveSetting(key, value); }
 QString b(int i) { return QStringLiteral("b%1").arg(i); }
 QString note(int i) { return QStringLiteral("note%1").arg(i); }
@@ -163,14 +172,18 @@ private slots:
         QCOMPARE(e.List1->ListCount(), 15);
         QCOMPARE(e.List2->ListCount(), 15);
         QCOMPARE(e.List1->ListIndex(), 3);  // the row that moved up
+        FileWrites writes(SettingsStore::filePath());
+        QVERIFY(writes.watching());
         press(e.FlatButton4);
+        // OK stores the sixteen slots in one write of the settings file, and the file holds every key.
+        QCOMPARE(writes.count(), 1);
         for (int i = 0; i < 15; ++i) {
             const int old = i < 3 ? i : i + 1;
-            QCOMPARE(setting(b(i)), QStringLiteral("/m/%1.wav,%1").arg(old));
-            QCOMPARE(setting(note(i)), old % 3 == 0 ? QStringLiteral("note %1").arg(old) : QString());
+            QCOMPARE(inFile(b(i)), QStringLiteral("/m/%1.wav,%1").arg(old));
+            QCOMPARE(inFile(note(i)), old % 3 == 0 ? QStringLiteral("note %1").arg(old) : QString());
         }
-        QCOMPARE(setting(b(15)), QString());
-        QCOMPARE(setting(note(15)), QString());
+        QCOMPARE(inFile(b(15)), QString());
+        QCOMPARE(inFile(note(15)), QString());
         // OK rebuilt the menu.
         const QStringList entries = shownEntries(f);
         QCOMPARE(entries.size(), 15);
@@ -187,10 +200,13 @@ private slots:
         press(e.FlatButton2);
         QCOMPARE(e.List1->ListCount(), 0);
         QCOMPARE(e.List2->ListCount(), 16);
+        FileWrites writes(SettingsStore::filePath());
+        QVERIFY(writes.watching());
         press(e.FlatButton4);
+        QCOMPARE(writes.count(), 1);
         for (int i = 0; i < 16; ++i) {
-            QCOMPARE(setting(b(i)), QString());
-            QCOMPARE(setting(note(i)), i % 3 == 0 ? QStringLiteral("note %1").arg(i) : QString());
+            QCOMPARE(inFile(b(i)), QString());
+            QCOMPARE(inFile(note(i)), i % 3 == 0 ? QStringLiteral("note %1").arg(i) : QString());
         }
         QVERIFY(shownEntries(f).isEmpty());
         released();

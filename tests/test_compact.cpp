@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtEndian>
 
@@ -135,6 +137,50 @@ private slots:
                 QVERIFY2(QRegion(c->geometry()).subtracted(p.mask()).isEmpty(), qPrintable(c->objectName()));
         }
         QCOMPARE(SettingsStore::GetSetting("skin"), path);  // the choice itself stays stored
+    }
+
+    // A stored place that would put its window off every screen (a garbled or hand-edited settings file)
+    // is no place: the window opens at its default, and "●Power" writes where it really stood. A value
+    // that is no number takes its own default. A place on the screen, also one that leaves part of the
+    // window beyond an edge, is kept.
+    void placesOffEveryScreenAreNoPlaces_data()
+    {
+        QTest::addColumn<QString>("window");  // the keys' prefix: pellum, form5 or form6
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QPoint>("opensAt");  // twips
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QString beyondRight = QString::number(Twips::fromPx(screen.right() + 20));
+        const QString beyondBottom = QString::number(Twips::fromPx(screen.bottom() + 20));
+        QTest::newRow("huge left") << "pellum" << "1e38" << "90" << QPoint(105, 90);
+        QTest::newRow("huge top") << "form5" << "2280" << "99999999999" << QPoint(2280, 1155);
+        QTest::newRow("far above") << "form6" << "600" << "-99999999999" << QPoint(6930, 2490);
+        QTest::newRow("not finite") << "pellum" << "inf" << "nan" << QPoint(105, 90);
+        QTest::newRow("no number") << "form6" << "left" << "450" << QPoint(6930, 450);
+        QTest::newRow("just beyond the right edge") << "pellum" << beyondRight << "90" << QPoint(105, 90);
+        QTest::newRow("just below the screen") << "form6" << "600" << beyondBottom << QPoint(6930, 2490);
+        QTest::newRow("on the screen") << "form5" << "3000" << "1500" << QPoint(3000, 1500);
+        QTest::newRow("partly beyond the left edge") << "pellum" << "-3000" << "-600" << QPoint(-3000, -600);
+    }
+    void placesOffEveryScreenAreNoPlaces()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QPoint, opensAt);
+        fx.freshEnv();
+        SettingsStore::SaveSettings({{window + "left", left}, {window + "top", top}});
+        Module1::Main(QStringLiteral("/J"));
+        pellum& p = pellum::instance();
+        QWidget* w = window == "pellum" ? static_cast<QWidget*>(&p)
+                     : window == "form5" ? static_cast<QWidget*>(&Form5::instance())
+                                         : static_cast<QWidget*>(&list());
+        QCOMPARE(twipsPos(*w), opensAt);
+        p.Label8_Click();
+        QVERIFY(!pellum::isLoaded());
+        const QSettings file(fx.env->settingsFile(), QSettings::IniFormat);
+        QCOMPARE(file.value("myplay/" + window + "left").toString(), QString::number(opensAt.x()));
+        QCOMPARE(file.value("myplay/" + window + "top").toString(), QString::number(opensAt.y()));
     }
 
     // --- buttons ---

@@ -9,6 +9,7 @@
 #include "platform/desktop/screen.h"
 #include "platform/drives/drives.h"
 #include "tests/player_fixture.h"
+#include "tests/support/filewrites.h"
 #include "ui/dirlistbox.h"
 #include "ui/drivelistbox.h"
 #include "ui/filelistbox.h"
@@ -19,6 +20,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QSettings>
 #include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
@@ -755,12 +757,17 @@ private slots:
             w.Combo2->setEditText(typedEffect);
         w.option1->setChecked(true);
         w.Check1->setChecked(true);
+        FileWrites writes(fx.env->settingsFile());
+        QVERIFY(writes.watching());
         (apply ? w.Command1 : w.Command3)->click();
         QVERIFY(!SCRSET::isLoaded() || !SCRSET::instance().isVisible());
+        // Apply stores the five in one write of the settings file, and the file holds them all.
+        QCOMPARE(writes.count(), apply ? 1 : 0);
         const QStringList want = apply ? QStringList{c + "/Pics", "9", storedEffect, "1", "1"} : QStringList{"", "", "", "", ""};
+        QSettings file(fx.env->settingsFile(), QSettings::IniFormat);
         QStringList got;
         for (const char* key : {"scrd", "scri", "effect", "scrr", "psp"})
-            got << SettingsStore::GetSetting(key);
+            got << file.value(QStringLiteral("myplay/") + key).toString();
         QCOMPARE(got, want);
         QVERIFY(Dialogs::shown().isEmpty());
     }

@@ -2,7 +2,9 @@
 # Builds the benchmark programs and runs them, printing each figure beside its budget, one line each:
 # what, figure, budget, OK or OVER ("-" where a figure has no budget).
 #   core         every bench_core benchmark whose name holds REL, importj or List is a road over a list of
-#                100 000 rows: < 200 ms each (its wall time); the others are shown without a budget
+#                100 000 rows: < 200 ms each (its wall time); one whose name begins BM_DialogOK is a
+#                dialog's OK (the settings written, the window updated): < 50 ms; the others are shown
+#                without a budget
 #   search       Find File(s) over 100 000 files: at most the time of find(1) over the same tree
 #   effects      each screen-saver transition's time and the pictures it showed (no budget: they are paced)
 #   saver        the screen saver's peak resident memory with a 6000 x 4000 photo: < 350 MB
@@ -81,6 +83,7 @@ if run core env QT_QPA_PLATFORM=offscreen "$build/bench_core" --benchmark_color=
   while IFS=$'\t' read -r name time unit ms extra; do
     if [ "$time" = ERROR ]; then fail "core $name" "$extra"
     elif [[ $name =~ REL|importj|List ]]; then judge "core $name" "$ms" ms "< 200 ms" 200 "<"
+    elif [[ $name =~ ^BM_DialogOK ]]; then judge "core $name" "$ms" ms "< 50 ms" 50 "<"
     else info "core $name" "$time $unit"
     fi
   done < <(results "$logs/core.txt")

@@ -23,11 +23,11 @@ bool Find(const QString& progIdOrClassId, ClassInfo* info = nullptr);
 
 // Creates the control class `progIdOrClassId` as a child of `parent`. Returns null when it cannot be
 // made and sets *error to a message naming what is missing and how to register it, e.g.
-// "Brimlet.FlatButton is not registered: run brimlet-register /opt/pellum/libBrimlet.so".
+// "Brimlet.FlatButton is not registered: run brimlet-register /opt/pellum/libBrimlet.so.1".
 QWidget* CreateControl(const QString& progIdOrClassId, QWidget* parent, QString* error = nullptr);
 
 // The flat-button library that an installed program in `programFolder` was installed with (its
-// libBrimlet.so in the library folder beside the program folder), whether or not it is there.
+// libBrimlet.so.1 in the library folder beside the program folder), whether or not it is there.
 QString ShippedLibrary(const QString& programFolder);
 
 // For the user who runs an installed program: when no library that exists is registered for the flat

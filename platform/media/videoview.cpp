@@ -19,6 +19,19 @@ VideoView::VideoView(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+bool VideoView::chooseX11Platform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    // Only a display that answers: where none does, the platform Qt picks still plays the sound.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool reachable = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    if (reachable)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return reachable;
+}
+
 void VideoView::attach(MpvEngine& engine)
 {
     if (attached_ || MpvEngine::nullOutput() || QGuiApplication::platformName() != QLatin1String("xcb"))

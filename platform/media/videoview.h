@@ -10,6 +10,11 @@ class VideoView : public QWidget {
     Q_OBJECT
 public:
     explicit VideoView(QWidget* parent = nullptr);
+    // The video, like the player's shaped, placed and dragged windows, needs X. Under a Wayland session
+    // the program runs on the session's X server (Xwayland) when the user chose no platform
+    // (QT_QPA_PLATFORM unset) and an X display is reachable: then QT_QPA_PLATFORM is set to "xcb" and
+    // true returned. Called before the application object is made.
+    static bool chooseX11Platform();
     // Hands a window inside the view to the engine, once, before the engine's first file.
     void attach(MpvEngine& engine);
 

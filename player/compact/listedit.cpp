@@ -122,10 +122,14 @@ void ListEdit::FlatButton3_Click() { Unload(); }
 
 void ListEdit::FlatButton4_Click()
 {
+    // The sixteen bookmarks and their notes in one write of the settings file.
+    QList<QPair<QString, QString>> changes;
+    changes.reserve(2 * kSlots);
     for (int i = 0; i < kSlots; ++i) {
-        SettingsStore::SaveSetting(QStringLiteral("b%1").arg(i), List1->List(i));
-        SettingsStore::SaveSetting(QStringLiteral("note%1").arg(i), List2->List(i));
+        changes.append({QStringLiteral("b%1").arg(i), List1->List(i)});
+        changes.append({QStringLiteral("note%1").arg(i), List2->List(i)});
     }
+    SettingsStore::SaveSettings(changes);
     Form1::instance().SmS();
     Unload();
 }

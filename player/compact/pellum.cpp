@@ -21,6 +21,7 @@
 #include "ui/picturebox.h"
 #include "ui/twips.h"
 #include "ui/windowdrag.h"
+#include "ui/windowplace.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -233,14 +234,9 @@ void pellum::Form_Load()
     loadk::instance().show();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
-    auto place = [](QWidget* w, const char* leftKey, const char* topKey, const char* left, const char* top) {
-        const float x = SettingsStore::GetSetting(QString::fromLatin1(leftKey), QString::fromLatin1(left)).toFloat();
-        const float y = SettingsStore::GetSetting(QString::fromLatin1(topKey), QString::fromLatin1(top)).toFloat();
-        w->move(Twips::toPx(x), Twips::toPx(y));
-    };
-    place(&Form5::instance(), "form5left", "form5top", "2280", "1155");
-    place(&Form6::instance(), "form6left", "form6top", "6930", "2490");
-    place(this, "pellumleft", "pellumtop", "105", "90");
+    WindowPlace::restore(&Form5::instance(), QStringLiteral("form5left"), QStringLiteral("form5top"), QPoint(2280, 1155));
+    WindowPlace::restore(&Form6::instance(), QStringLiteral("form6left"), QStringLiteral("form6top"), QPoint(6930, 2490));
+    WindowPlace::restore(this, QStringLiteral("pellumleft"), QStringLiteral("pellumtop"), QPoint(105, 90));
 
     if (SettingsStore::GetSetting(QStringLiteral("ontop")) == QLatin1String("True"))
         SetOnTop(true);

@@ -205,11 +205,12 @@ void SCRSET::Command1_Click()
 {
     if (!CheckInterval(Combo1->currentText(), this))
         return;
-    SettingsStore::SaveSetting(QStringLiteral("scrd"), Dir1->Path());
-    SettingsStore::SaveSetting(QStringLiteral("scri"), Combo1->currentText());
-    SettingsStore::SaveSetting(QStringLiteral("effect"), QString::number(Combo2ListIndex()));
-    SettingsStore::SaveSetting(QStringLiteral("scrr"), option1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    SettingsStore::SaveSetting(QStringLiteral("psp"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // The five in one write of the settings file.
+    SettingsStore::SaveSettings({{QStringLiteral("scrd"), Dir1->Path()},
+                                 {QStringLiteral("scri"), Combo1->currentText()},
+                                 {QStringLiteral("effect"), QString::number(Combo2ListIndex())},
+                                 {QStringLiteral("scrr"), option1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+                                 {QStringLiteral("psp"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
     Unload();
 }
 

@@ -1,6 +1,7 @@
 // The install into a prefix of the suite's own, and a fresh build of the flat-button library: neither
 // touches the registration of the user who builds or installs; the installed player registers the library
 // installed with it for the user who runs it.
+#include "Riviviv/brimlet.h"
 #include "Riviviv/registryfile.h"
 #include "tests/player_fixture.h"
 #include "tests/support/playerprocess.h"
@@ -198,6 +199,27 @@ private slots:
     {
         QVERIFY(QFileInfo::exists(prefix_ + QStringLiteral("/" INSTALL_LIBDIR "/libBrimlet.so")));
         QCOMPARE(filesNamed(installer_, QStringLiteral("components.ini")), QStringList());
+    }
+    // The library is installed under its SONAME, which carries the version of its binary boundary, as
+    // Debian's rules for a shared library in the public library folder ask; the name a host registers
+    // and loads is that one.
+    void libraryCarriesItsVersion()
+    {
+        const QString folder = prefix_ + QStringLiteral("/" INSTALL_LIBDIR "/");
+        const QFileInfo versioned(folder + QString::fromLatin1(Brimlet::LibraryFileName));
+        QVERIFY(versioned.exists());
+        QVERIFY(QString::fromLatin1(Brimlet::LibraryFileName).startsWith(QLatin1String("libBrimlet.so.")));
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), versioned.filePath()});
+        QVERIFY2(readelf.waitForFinished(20000) && readelf.exitCode() == 0, "readelf (binutils) could not read the library");
+        const QByteArray dynamic = readelf.readAllStandardOutput();
+        QByteArray soname;
+        for (const QByteArray& line : dynamic.split('\n'))
+            if (line.contains("(SONAME)") && line.contains('[') && line.contains(']'))
+                soname = line.mid(line.indexOf('[') + 1, line.indexOf(']') - line.indexOf('[') - 1);
+        QCOMPARE(soname, QByteArray(Brimlet::LibraryFileName));
+        // The unversioned name is a link to it, not a second copy.
+        QCOMPARE(QFileInfo(folder + QStringLiteral("libBrimlet.so")).canonicalFilePath(), versioned.canonicalFilePath());
     }
     void buildRegistersNothing()
     {

@@ -5,6 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -34,6 +36,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +45,9 @@ namespace {
 pid_t xvfbPid = 0;
 pid_t wmPid = 0;
 pid_t busPid = 0;
+pid_t westonPid = 0;
 std::string busConfig;
+std::string westonFolder;
 Display* input = nullptr;
 
 // Starts a program that ends with this suite: should the suite die on a fault before stop(), the kernel
@@ -215,6 +220,85 @@ bool start(QSize screen, QString* error)
     return true;
 }
 
+bool startWayland(QSize screen, QString* error)
+{
+    // Weston's X server listens in the folder of the X sockets, which an X server makes when it is the
+    // first on the machine; weston only binds there.
+    if (mkdir("/tmp/.X11-unix", 01777) == 0)
+        chmod("/tmp/.X11-unix", 01777);
+    char folder[] = "/tmp/pellum-xlane-wayland-XXXXXX";
+    if (!mkdtemp(folder)) {
+        *error = QStringLiteral("no folder for the Wayland session: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    westonFolder = folder;
+    const std::string log = westonFolder + "/weston.log";
+    // Weston puts its socket into XDG_RUNTIME_DIR; clients are given its whole path.
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    westonPid = spawn({"weston", "--backend=headless-backend.so", "--xwayland", "--no-config", "--idle-time=0",
+                       "--socket=wayland-pellum", "--width=" + std::to_string(screen.width()),
+                       "--height=" + std::to_string(screen.height()), "--log=" + log},
+                      -1, true);
+    if (!westonPid) {
+        stop();
+        *error = QStringLiteral("weston could not be started (is the weston package installed?)");
+        return false;
+    }
+    // Its X server's display, from its log: "xserver listening on display :N".
+    std::string number;
+    QElapsedTimer clock;
+    clock.start();
+    while (number.empty() && clock.elapsed() < 15000) {
+        if (waitpid(westonPid, nullptr, WNOHANG) == westonPid) {
+            westonPid = 0;
+            break;
+        }
+        QFile file(QString::fromStdString(log));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            const qsizetype at = text.indexOf("listening on display :");
+            if (at >= 0) {
+                qsizetype end = at + qsizetype(strlen("listening on display :"));
+                while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                    number += text[end++];
+            }
+        }
+        if (number.empty())
+            usleep(20000);
+    }
+    if (number.empty()) {
+        QFile file(QString::fromStdString(log));
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll().right(600) : QByteArray();
+        stop();
+        *error = QStringLiteral("weston's X server did not come up (is the xwayland package installed?): %1")
+                     .arg(QString::fromLocal8Bit(text));
+        return false;
+    }
+    setenv("WAYLAND_DISPLAY", (westonFolder + "/wayland-pellum").c_str(), 1);
+    setenv("DISPLAY", (':' + number).c_str(), 1);
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("PELLUM_NULL_OUTPUT");
+    setenv("PELLUM_NULL_AUDIO", "1", 1);
+    const std::string bus = startBus();
+    if (bus.empty()) {
+        stop();
+        *error = QStringLiteral("dbus-daemon could not be started (is the dbus-daemon package installed?)");
+        return false;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+    // Weston starts its X server at the first connection.
+    while (!display()) {
+        if (clock.elapsed() > 30000) {
+            stop();
+            *error = QStringLiteral("weston's X server does not take connections");
+            return false;
+        }
+        usleep(50000);
+    }
+    return true;
+}
+
 void stop()
 {
     if (input) {
@@ -228,6 +312,11 @@ void stop()
         busConfig.clear();
     }
     end(xvfbPid);
+    end(westonPid);
+    if (!westonFolder.empty()) {
+        QDir(QString::fromStdString(westonFolder)).removeRecursively();
+        westonFolder.clear();
+    }
 }
 
 bool pointerGrabbed()
@@ -353,6 +442,81 @@ QRect windowGeometry(unsigned long window)
     return QRect(gx, gy, int(w), int(h));
 }
 
+namespace {
+
+void collectNamed(Display* d, Window w, const QString& part, QList<unsigned long>& out)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            windowName(children[i]).contains(part))
+            out << children[i];
+        collectNamed(d, children[i], part, out);
+    }
+    if (children)
+        XFree(children);
+}
+
+// Reads a window property; false when the window has none (or is gone).
+bool readProperty(unsigned long window, const char* property, Atom* type, int* format, unsigned long* count,
+                  unsigned char** data)
+{
+    Display* d = display();
+    if (!d || !window)
+        return false;
+    unsigned long after = 0;
+    *data = nullptr;
+    return XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 1 << 22, False, AnyPropertyType,
+                              type, format, count, &after, data) == Success &&
+           *data && *type != None;
+}
+
+}  // namespace
+
+QList<unsigned long> windowsTitled(const QString& part)
+{
+    QList<unsigned long> out;
+    if (Display* d = display())
+        collectNamed(d, DefaultRootWindow(d), part, out);
+    return out;
+}
+
+QList<unsigned long> windowCardinals(unsigned long window, const char* property)
+{
+    QList<unsigned long> out;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    if (readProperty(window, property, &type, &format, &count, &data) && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);  // Xlib gives format 32 as longs
+        for (unsigned long i = 0; i < count; ++i)
+            out << items[i];
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+QByteArray windowText(unsigned long window, const char* property)
+{
+    QByteArray out;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    if (readProperty(window, property, &type, &format, &count, &data) && format == 8)
+        out = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count));
+    if (data)
+        XFree(data);
+    return out;
+}
+
 unsigned long rootPixmap(const char* property)
 {
     Display* d = display();
@@ -409,6 +573,31 @@ QImage drawableImage(unsigned long drawable, QSize size)
     QImage out(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
+            out.setPixel(x, y, 0xFF000000 | (XGetPixel(xi, x, y) & 0xFFFFFF));
+    XDestroyImage(xi);
+    return out;
+}
+
+QImage windowImage(unsigned long window)
+{
+    Display* d = display();
+    XWindowAttributes a;
+    if (!d || !window || !XGetWindowAttributes(d, window, &a) || a.width <= 0 || a.height <= 0)
+        return {};
+    // A window that is not all on the screen cannot be read: an error, not an end of the suite.
+    xFailed = false;
+    XErrorHandler before = XSetErrorHandler(noteXError);
+    XImage* xi = XGetImage(d, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    XSync(d, False);
+    XSetErrorHandler(before);
+    if (!xi || xFailed) {
+        if (xi)
+            XDestroyImage(xi);
+        return {};
+    }
+    QImage out(a.width, a.height, QImage::Format_RGB32);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
             out.setPixel(x, y, 0xFF000000 | (XGetPixel(xi, x, y) & 0xFFFFFF));
     XDestroyImage(xi);
     return out;

@@ -17,7 +17,13 @@ namespace XSession {
 // The media engine's video goes to the real display; its sound goes to the null output.
 // Returns false with `error` set when either program is missing or does not come up.
 bool start(QSize screen, QString* error);
-// Ends openbox and Xvfb.
+// A Wayland session as a desktop has one, with its X server for X programs: weston's headless back end
+// with Xwayland, and a session bus. Points WAYLAND_DISPLAY (a path), DISPLAY (Xwayland) and
+// DBUS_SESSION_BUS_ADDRESS at them, sets XDG_SESSION_TYPE to wayland and leaves QT_QPA_PLATFORM unset,
+// as such a session does; weston's own X window manager keeps the X windows. Returns false with `error`
+// set when weston or Xwayland is missing or does not come up.
+bool startWayland(QSize screen, QString* error);
+// Ends openbox and Xvfb, or weston and its X server.
 void stop();
 
 // Whether some client of the server holds the pointer grabbed: then no other program gets a click.
@@ -34,6 +40,17 @@ QList<unsigned long> stackingOrder();
 QString windowName(unsigned long window);
 // Where a window's inside lies on the screen.
 QRect windowGeometry(unsigned long window);
+// The mapped windows of the display, at any depth below the root, whose title (_NET_WM_NAME) holds
+// `part`; found without a window manager's lists.
+QList<unsigned long> windowsTitled(const QString& part);
+// What a window shows, as 0xffRRGGBB pixels, its children drawn in; null when it cannot be read.
+QImage windowImage(unsigned long window);
+// A window property of 32-bit items (_NET_WM_ICON: width, height, then the pixels as 0xAARRGGBB, for
+// each size the icon comes in); empty when the window has none.
+QList<unsigned long> windowCardinals(unsigned long window, const char* property);
+// A window's text property in its bytes (WM_CLASS: the instance name and the class name, each ending in
+// a zero byte); empty when the window has none.
+QByteArray windowText(unsigned long window, const char* property);
 
 // The pixmap a root window property (_XROOTPMAP_ID, ESETROOT_PMAP_ID) names, 0 when none.
 unsigned long rootPixmap(const char* property);
