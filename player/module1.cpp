@@ -424,13 +424,11 @@ void EndSession(const std::function<bool()>& mayAsk)
 
 bool MayAskUser() { return !mode().mayAsk || mode().mayAsk(); }
 
-void EndProgram()
+void ReleaseWindows()
 {
-    // The list is written: a start from now on is the player itself.
-    SingleInstance::release();
     SingleWindow<Shower>::release();
     SingleWindow<Radio>::release();
-    SetModeInUse(nullptr, nullptr);
+    SingleWindow<Form3>::release();
     SingleWindow<Dabs>::release();
     SingleWindow<SCR1>::release();
     SingleWindow<SCRSET>::release();
@@ -448,6 +446,14 @@ void EndProgram()
     SingleWindow<Form4>::release();
     SingleWindow<Form2>::release();
     SingleWindow<Form1>::release();
+}
+
+void EndProgram()
+{
+    // The list is written: a start from now on is the player itself.
+    SingleInstance::release();
+    SetModeInUse(nullptr, nullptr);
+    ReleaseWindows();
     QCoreApplication::exit(0);
 }
 

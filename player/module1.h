@@ -30,6 +30,8 @@ void Main(const QString& commandLine);
 // empty command line brings the player's window to the front, as does a file.
 SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine);
 
+// Releases every window of the player (hidden now, deleted once control is back in the event loop).
+void ReleaseWindows();
 // Releases every window and ends the program at once.
 void EndProgram();
 
