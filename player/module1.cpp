@@ -90,7 +90,7 @@ void writeModeList()
     ModeInUse& m = mode();
     if (!m.list)
         return;
-    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
+    const QString afore = LastListFile();
     QStringList leftOut;
     PlayListFile::writeLater(afore, m.list->items(), &leftOut, [afore](bool written, const QString& error) {
         ModeInUse& now = mode();
@@ -455,6 +455,24 @@ void EndProgram()
     SetModeInUse(nullptr, nullptr);
     ReleaseWindows();
     QCoreApplication::exit(0);
+}
+
+QString LastListFile() { return ProgramFolder::file(QStringLiteral("afore.pellum")); }
+
+bool WriteLastList(const ListBox& list, const std::function<bool()>& saveAs)
+{
+    const QString afore = LastListFile();
+    QStringList leftOut;
+    QString error;
+    const bool written = PlayListFile::write(afore, list.items(), &leftOut, &error);
+    if (!written)
+        qWarning("PellumPlayer: could not write the play list to %s: %s", qPrintable(afore), qPrintable(error));
+    if (MayAskUser()) {
+        PlayListFile::tellLeftOut(afore, leftOut, list.window());
+        if (!written)
+            PlayListFile::offerSaveElsewhere(afore, error, list.ListCount() == 0, saveAs, list.window());
+    }
+    return written;
 }
 
 int run(int argc, char** argv)
