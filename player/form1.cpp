@@ -380,7 +380,7 @@ void Form1::Form_Load()
 
 void Form1::loadLastList()
 {
-    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
+    const QString afore = Module1::LastListFile();
     if (!QFile::exists(afore))
         return;
     QStringList paths;
@@ -399,18 +399,7 @@ void Form1::Form_Unload(int& cancel)
     Timer1->stop();
     Timer3->stop();
     mp->setFileName(QString());
-    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
-    QStringList leftOut;
-    QString error;
-    const bool written = PlayListFile::write(afore, List1->items(), &leftOut, &error);
-    if (!written)
-        qWarning("PellumPlayer: could not write the play list to %s: %s", qPrintable(afore), qPrintable(error));
-    if (Module1::MayAskUser()) {
-        PlayListFile::tellLeftOut(afore, leftOut, this);
-        if (!written)
-            PlayListFile::offerSaveElsewhere(afore, error, List1->ListCount() == 0,
-                                             [this] { return saveListAs(); }, this);
-    }
+    Module1::WriteLastList(*List1, [this] { return saveListAs(); });
     SettingsStore::SaveSetting(QStringLiteral("start"), QStringLiteral("form1"));
     int state = 0;
     if (windowState() & Qt::WindowMinimized)

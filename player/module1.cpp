@@ -91,7 +91,7 @@ void writeModeList()
     ModeInUse& m = mode();
     if (!m.list)
         return;
-    const QString afore = ProgramFolder::file(QStringLiteral("afore.pellum"));
+    const QString afore = LastListFile();
     QStringList leftOut;
     PlayListFile::writeLater(afore, m.list->items(), &leftOut, [afore](bool written, const QString& error) {
         ModeInUse& now = mode();
@@ -425,13 +425,11 @@ void EndSession(const std::function<bool()>& mayAsk)
 
 bool MayAskUser() { return !mode().mayAsk || mode().mayAsk(); }
 
-void EndProgram()
+void ReleaseWindows()
 {
-    // The list is written: a start from now on is the player itself.
-    SingleInstance::release();
     SingleWindow<Shower>::release();
     SingleWindow<Radio>::release();
-    SetModeInUse(nullptr, nullptr);
+    SingleWindow<Form3>::release();
     SingleWindow<Dabs>::release();
     SingleWindow<SCR1>::release();
     SingleWindow<SCRSET>::release();
@@ -449,7 +447,33 @@ void EndProgram()
     SingleWindow<Form4>::release();
     SingleWindow<Form2>::release();
     SingleWindow<Form1>::release();
+}
+
+void EndProgram()
+{
+    // The list is written: a start from now on is the player itself.
+    SingleInstance::release();
+    SetModeInUse(nullptr, nullptr);
+    ReleaseWindows();
     QCoreApplication::exit(0);
+}
+
+QString LastListFile() { return ProgramFolder::file(QStringLiteral("afore.pellum")); }
+
+bool WriteLastList(const ListBox& list, const std::function<bool()>& saveAs)
+{
+    const QString afore = LastListFile();
+    QStringList leftOut;
+    QString error;
+    const bool written = PlayListFile::write(afore, list.items(), &leftOut, &error);
+    if (!written)
+        qWarning("PellumPlayer: could not write the play list to %s: %s", qPrintable(afore), qPrintable(error));
+    if (MayAskUser()) {
+        PlayListFile::tellLeftOut(afore, leftOut, list.window());
+        if (!written)
+            PlayListFile::offerSaveElsewhere(afore, error, list.ListCount() == 0, saveAs, list.window());
+    }
+    return written;
 }
 
 int run(int argc, char** argv)

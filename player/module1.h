@@ -30,8 +30,18 @@ void Main(const QString& commandLine);
 // empty command line brings the player's window to the front, as does a file.
 SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine);
 
+// Releases every window of the player (hidden now, deleted once control is back in the event loop).
+void ReleaseWindows();
 // Releases every window and ends the program at once.
 void EndProgram();
+
+// The last list: afore.pellum in the program folder, read at start and written at exit.
+QString LastListFile();
+// The exit's write of `list` to the last list, for the main window and the compact player alike: a row
+// that cannot be a line and a list that cannot be written are told, the latter with the offer to save
+// the list elsewhere through `saveAs` (the list's export, true once written), while the user may be
+// asked. Returns false when the list could not be written (the file there before is then kept).
+bool WriteLastList(const ListBox& list, const std::function<bool()>& saveAs);
 
 // The mode in use: the list it plays from and its exit road. Main chooses it and the hand-over changes
 // it (UseMainWindow, UseCompactPlayer). A moment after every change the list is written to afore.pellum

@@ -40,28 +40,10 @@
 
 #include <sys/stat.h>
 
+// Every window of the player released as the program's end releases them, and deleted.
 inline void releaseWindows()
 {
-    SingleWindow<Shower>::release();
-    SingleWindow<Radio>::release();
-    SingleWindow<Form3>::release();
-    SingleWindow<Dabs>::release();
-    SingleWindow<SCR1>::release();
-    SingleWindow<SCRSET>::release();
-    SingleWindow<Cs>::release();
-    SingleWindow<find>::release();
-    SingleWindow<ListEdit>::release();
-    SingleWindow<Skins>::release();
-    SingleWindow<pellum>::release();
-    SingleWindow<Form6>::release();
-    SingleWindow<Form5>::release();
-    SingleWindow<Form4>::release();
-    SingleWindow<RmF>::release();
-    SingleWindow<Form2>::release();
-    SingleWindow<Form1>::release();
-    SingleWindow<Form7>::release();
-    SingleWindow<frmAbout>::release();
-    SingleWindow<loadk>::release();
+    Module1::ReleaseWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

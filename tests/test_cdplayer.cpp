@@ -9,6 +9,7 @@
 #include "tests/support/cdimage.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace {
@@ -527,6 +528,38 @@ private slots:
         QVERIFY(!loadk::isLoaded());
         // The end asked the application to leave its event loop, which no loop has run here: a run of it
         // takes the request, so that the windows of later tests can wait in loops of their own.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // The program's end takes the CD player with every other window, from either mode's exit.
+    void programEndTakesTheCdPlayer_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("main window's exit") << false;
+        QTest::newRow("compact player's Power") << true;
+    }
+
+    void programEndTakesTheCdPlayer()
+    {
+        QFETCH(bool, compact);
+        insert({225});
+        Module1::Main(compact ? "/J" : "");
+        if (compact)
+            pellum::instance().Label11_Click();
+        else
+            Form1::instance().cp->Click();
+        QPointer<Form3> cd = &Form3::instance();
+        QVERIFY(cd->isVisible());
+        if (compact)
+            pellum::instance().Label8_Click();
+        else
+            Form1::instance().exitc_Click();
+        QVERIFY(!cd || !cd->isVisible());
+        QVERIFY(!Form3::isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cd);
+        // The end's request to leave the event loop is taken by a run of it (see startedWithSlashC).
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }

@@ -68,9 +68,9 @@ public:
     void pb_Scroll();
     void TTk_Timer();
 
-    // The writes of the exit "●Power" without the window: the list to "afore.pellum" (through the list
-    // writer), the six window positions, and start = "pellum". Returns false when the list could not be
-    // written (the rest is written all the same).
+    // The writes of the exit "●Power" without the window: the list to "afore.pellum" (through the exit's
+    // writer of the last list, as the main window's exit writes its own), the six window positions, and
+    // start = "pellum". Returns false when the list could not be written (the rest is written all the same).
     static bool PowerWrite();
 
     // Runs while the marquee shows its steps (false when none runs).
@@ -89,7 +89,6 @@ private:
     void marqueeStep();
     bool marqueeText();
     static void SavePositions();
-    static bool writeList(const QString& afore, Form6& list);
 
     QImage skin_;
     QTimer* marqueeTimer_ = nullptr;
