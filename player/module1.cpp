@@ -9,6 +9,7 @@
 #include "platform/sessionend.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 #include "player/compact/cs.h"
 #include "player/compact/find.h"
 #include "player/compact/listedit.h"
@@ -278,6 +279,17 @@ QString instanceKey()
            settings.fileName();
 }
 
+// What saves killed before their end (a kill -9, a power cut) left behind in the program folder and
+// beside the settings file is cleared once this start is the player; a save that another player (of
+// another runtime folder) is writing now is left alone.
+void clearLeftBehind()
+{
+    for (const char* folder : {"", "LNKs", "CDs", "SKIN"})
+        WholeFile::removeLeftBehind(ProgramFolder::file(QLatin1String(folder)));
+    const QFileInfo settings(SettingsStore::filePath());
+    WholeFile::removeLeftBehind(settings.absolutePath(), settings.fileName());
+}
+
 }  // namespace
 
 SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine)
@@ -478,6 +490,7 @@ int run(int argc, char** argv)
     case SingleInstance::Outcome::Unguarded:
         break;
     }
+    clearLeftBehind();
     // An installed player's buttons come from the library installed with it, registered for the user
     // who runs it when no library is registered (a build's player is run with a registry of its own).
     QString unregistered;
