@@ -16,6 +16,7 @@
 // this one reader and writer. The file is written whole by WholeFile::write (built into the library and
 // the register tool too), so neither a crash nor a full disk leaves half of it. Lines that are neither a
 // section, a key=value pair, a comment nor blank are dropped when read.
+#include "userfolders.h"
 #include "wholefile.h"
 
 #include <QByteArray>
@@ -57,10 +58,7 @@ inline QString filePath()
     const QString own = qEnvironmentVariable("PELLUM_COMPONENTS");
     if (!own.isEmpty() && QDir::isAbsolutePath(own))
         return own;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/PellumPlayer/components.ini");
+    return UserFolders::config() + QStringLiteral("/PellumPlayer/components.ini");
 }
 
 // A missing file reads as empty; *error is set only when an existing file cannot be read.

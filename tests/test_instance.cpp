@@ -2,6 +2,8 @@
 // either this test itself (so that its rows and its playback can be seen) or the real program in a child
 // process; the later starts are always the real program, each with the test's own program folder,
 // settings and runtime folder.
+#include "Riviviv/registryfile.h"
+#include "platform/keptvariables.h"
 #include "platform/programfolder.h"
 #include "platform/textfile.h"
 #include "player/she.h"
@@ -285,6 +287,102 @@ private slots:
             QVERIFY(waitFor([&] { return taken.size() == lines.indexOf(line) + 1; }));
         }
         QCOMPARE(taken, lines);
+    }
+
+    // The settings, the component registry, the program folder and the socket are found by one reading of
+    // the user's folders: a relative or empty XDG value is ignored (the freedesktop rule), one from the
+    // root is taken. Asked in this process and seen in what the real program, started in a folder that
+    // holds the relative names, writes: every file lands where every reader looks, none in that folder.
+    void everyReaderFindsTheSameFolders_data()
+    {
+        QTest::addColumn<QString>("config");   // XDG_CONFIG_HOME; "@" stands for the root, "-" for unset
+        QTest::addColumn<QString>("data");     // XDG_DATA_HOME
+        QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR
+        QTest::addColumn<QString>("expectedConfig");  // "~" stands for HOME, "%" for the user's own temp folder
+        QTest::addColumn<QString>("expectedData");
+        QTest::addColumn<QString>("expectedRuntime");
+        QTest::newRow("relative values") << "relcfg" << "reldata" << "relrun" << "~/.config" << "~/.local/share"
+                                         << "%";
+        QTest::newRow("relative, ./ and ../") << "./relcfg" << "../work/reldata" << "relrun/" << "~/.config"
+                                              << "~/.local/share" << "%";
+        QTest::newRow("empty values") << "" << "" << "" << "~/.config" << "~/.local/share" << "%";
+        QTest::newRow("unset") << "-" << "-" << "-" << "~/.config" << "~/.local/share" << "%";
+        QTest::newRow("from the root") << "@/cfg" << "@/dat/" << "@/run" << "@/cfg" << "@/dat" << "@/run";
+    }
+    void everyReaderFindsTheSameFolders()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, data);
+        QFETCH(QString, runtime);
+        QFETCH(QString, expectedConfig);
+        QFETCH(QString, expectedData);
+        QFETCH(QString, expectedRuntime);
+        freshEnv();
+        const KeptVariables kept({"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                  "PELLUM_HOME", "PELLUM_COMPONENTS"});
+        const QString root = fx.env->root();
+        const QString home = root + "/user";
+        const QString work = root + "/work";
+        for (const QString& f : {home, work + "/relcfg", work + "/reldata", work + "/relrun", root + "/temp"})
+            QVERIFY(QDir().mkpath(f));
+        const QString run = fx.env->path("run");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("TMPDIR", QFile::encodeName(root + "/temp"));
+        qunsetenv("PELLUM_HOME");
+        qunsetenv("PELLUM_COMPONENTS");
+        const auto set = [&](const char* name, QString value) {
+            if (value == "-")
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value.replace('@', root)));
+        };
+        set("XDG_CONFIG_HOME", config);
+        set("XDG_DATA_HOME", data);
+        set("XDG_RUNTIME_DIR", runtime);
+        const auto expected = [&](QString f) {
+            return f.replace('~', home).replace('@', root)
+                .replace('%', root + QStringLiteral("/temp/pellumplayer-%1").arg(::getuid()));
+        };
+        expectedConfig = expected(expectedConfig);
+        expectedData = expected(expectedData);
+        expectedRuntime = expected(expectedRuntime);
+
+        // Asked here, in the folder that holds the relative names.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const struct Back {
+            QString folder;
+            ~Back() { QDir::setCurrent(folder); }
+        } back{before};
+        SettingsStore::reset();
+        ProgramFolder::reset();
+        QCOMPARE(SettingsStore::filePath(), expectedConfig + "/zozid.ini");
+        QCOMPARE(ComponentRegistryFile::filePath(), expectedConfig + "/PellumPlayer/components.ini");
+        QCOMPARE(ProgramFolder::path(), expectedData + "/PellumPlayer");
+        QCOMPARE(QFileInfo(SingleInstance::socketPath("key")).absolutePath(), expectedRuntime);
+        // The library registers itself where the player looks.
+        registerFlatButtons();
+        QVERIFY(QFileInfo::exists(expectedConfig + "/PellumPlayer/components.ini"));
+
+        // The real program, started there.
+        PlayerProcess player;
+        QVERIFY(player.start(QStringLiteral(PELLUM_PROGRAM), {}, work));
+        const QString settings = expectedConfig + "/zozid.ini";
+        QVERIFY2(waitFor([&] { return fx.env->readFile(settings).contains("uc=1"); }, 15000),
+                 "the player stored no start in the settings where the settings are read");
+        QVERIFY(QFileInfo::exists(expectedData + "/PellumPlayer/readme.txt"));
+        QCOMPARE(QDir(expectedRuntime).entryList({"pellumplayer-*.socket"}, QDir::System).size(), 1);
+        player.signal(SIGTERM);
+        QVERIFY(player.waitEnded(10000));
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(expectedData + "/PellumPlayer/afore.pellum"));
+        for (const char* f : {"relcfg", "reldata", "relrun"})
+            QCOMPARE(QDir(work + "/" + QLatin1String(f)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
+        SettingsStore::reset();
+        ProgramFolder::reset();
     }
 
     // A player killed outright leaves its socket behind: the next start is the player all the same, and

@@ -1,5 +1,7 @@
 #include "platform/instance/singleinstance.h"
 
+#include "platform/userfolders.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +18,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SingleInstance {
@@ -42,32 +43,6 @@ QPointer<QLocalServer>& server()
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// A folder that only this user may enter: $XDG_RUNTIME_DIR when it is one, else one made for the user
-// in the temporary folder. Empty, with the reason in `error`, when neither can be had.
-QString runtimeFolder(QString* error)
-{
-    const uid_t me = ::getuid();
-    struct stat st {};
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (xdg.startsWith('/') && ::stat(xdg.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me)
-        return QFile::decodeName(xdg);
-    const QByteArray own = QFile::encodeName(QDir::tempPath()) + "/pellumplayer-" + QByteArray::number(me);
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("%1 cannot be made: %2").arg(QFile::decodeName(own), errnoText());
-        return QString();
-    }
-    // Made by someone else, or a link to elsewhere: not a place to listen in.
-    if (::lstat(own.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me) {
-        *error = QStringLiteral("%1 is not a folder of this user's own").arg(QFile::decodeName(own));
-        return QString();
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(own.constData(), 0700) != 0) {
-        *error = QStringLiteral("%1 cannot be closed to others: %2").arg(QFile::decodeName(own), errnoText());
-        return QString();
-    }
-    return QFile::decodeName(own);
-}
 
 // The lock that puts starts in turn while one of them looks for a player and, finding none, listens.
 class TurnLock {
@@ -196,7 +171,7 @@ Handing hand(QLocalSocket& s, const QByteArray& message)
 QString socketPath(const QString& key, QString* error)
 {
     QString why;
-    const QString folder = runtimeFolder(&why);
+    const QString folder = UserFolders::runtime(&why);
     if (folder.isEmpty()) {
         if (error)
             *error = why;

@@ -1,8 +1,8 @@
 #pragma once
 // One player at a time: the first start listens on a local socket of its own; a later start with the
 // same key hands its message (a command line) to it and ends, so that two players never write over
-// each other's files. The socket lies in the user's runtime folder ($XDG_RUNTIME_DIR, else a folder of
-// the user's own in the temporary folder), named after the key.
+// each other's files. The socket lies in the user's runtime folder (UserFolders::runtime), named after
+// the key.
 #include <QByteArray>
 #include <QString>
 #include <functional>
