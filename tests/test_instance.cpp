@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -287,6 +288,90 @@ private slots:
             QVERIFY(waitFor([&] { return taken.size() == lines.indexOf(line) + 1; }));
         }
         QCOMPARE(taken, lines);
+    }
+
+    // The window thread is kept busy (as a long handler keeps it: a list read from a slow disk, say) while
+    // later starts hand their files over: each start is answered at once all the same and ends with
+    // success, and once the window thread is free the files join the list in the order the starts came,
+    // and the last one plays.
+    void startsWhileTheWindowIsBusyAreTakenInOrder()
+    {
+        playHere(false);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArrayList songs{wavNamed("first.wav"), wavNamed("second.wav"), wavNamed("third.wav")};
+        ListBox* list = modeList(false);
+        const int before = list->ListCount();
+        // From here this thread, the player's window thread, handles no event until every start has ended.
+        for (const QByteArray& song : songs) {
+            PlayerProcess later;
+            QVERIFY(later.start(QStringLiteral(PELLUM_PROGRAM), {song}));
+            QElapsedTimer clock;
+            clock.start();
+            while (later.running() && clock.elapsed() < scaledMs(8000))
+                QThread::msleep(5);
+            QVERIFY2(!later.running(), "the later start waits for the busy window thread");
+            QCOMPARE(later.exitCode(), 0);
+            qInfo("a later start ended after %lld ms while the window thread was busy", qlonglong(clock.elapsed()));
+        }
+        QCOMPARE(list->ListCount(), before);  // nothing could be taken yet
+        QVERIFY(waitFor([&] { return list->ListCount() == before + songs.size(); }));
+        for (int i = 0; i < songs.size(); ++i)
+            QCOMPARE(TextFile::nativePath(list->List(before + i)), songs[i]);
+        MediaPlayer& player = modePlayer(false);
+        QVERIFY(waitFor([&] { return player.PlayState() == 2 && player.FileName() == list->List(before + 2); }));
+        Module1::ExitModeInUse();
+        QVERIFY(fx.env->readFile(afore()).endsWith(songs.join("\r\n") + "\r\n"));
+    }
+
+    // A player that hangs as a whole (stopped here) cannot take a start's file: the start tells the user so
+    // in a message box, naming the file, rather than only in the log, and ends.
+    void aPlayerThatHangsIsToldOfInAMessageBox_data()
+    {
+        QTest::addColumn<QByteArray>("line");  // "@" stands for the song's full name
+        QTest::addColumn<QString>("named");    // what the message names
+        QTest::newRow("a file") << QByteArray("@") << "@";
+        QTest::newRow("nothing") << QByteArray() << QString();
+        QTest::newRow("/J") << QByteArray("/J") << QString();
+    }
+    void aPlayerThatHangsIsToldOfInAMessageBox()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, named);
+        freshEnv();
+        const QByteArray song = wavNamed("song.wav");
+        line.replace('@', song);
+        named.replace('@', QFile::decodeName(song));
+        PlayerProcess player;
+        QVERIFY(startPlayer(player, {}));
+        player.signal(SIGSTOP);
+        // Stopped as a whole, every thread of it.
+        const auto stopped = [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(player.pid()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        };
+        QVERIFY(waitFor(stopped));
+        Dialogs::clearScript();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Module1::ClaimPlayer(line), SingleInstance::Outcome::NoAnswer);
+        qInfo("the start gave up after %lld ms", qlonglong(clock.elapsed()));
+        player.signal(SIGKILL);
+        QVERIFY(player.waitEnded());
+        const QList<Dialogs::Shown>& shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, QStringLiteral("msgbox"));
+        QCOMPARE(shown[0].title, QStringLiteral("PellumPlayer"));
+        const QString text = shown[0].text;
+        QVERIFY2(text.startsWith(named.isEmpty() ? QStringLiteral("PellumPlayer runs already but does not answer.")
+                                                 : QStringLiteral("PellumPlayer runs already but does not answer, "
+                                                                  "so it could not open %1.").arg(named)),
+                 qPrintable(text));
+        // This start did not become a player of its own.
+        QVERIFY(!Form1::isLoaded());
     }
 
     // The settings, the component registry, the program folder and the socket are found by one reading of
