@@ -325,7 +325,8 @@ private slots:
     }
 
     // A player that hangs as a whole (stopped here) cannot take a start's file: the start tells the user so
-    // in a message box, naming the file, rather than only in the log, and ends.
+    // in a message box, naming the file, rather than only in the log, and ends. Nothing is lost: should the
+    // player come back to life, it takes the file after all.
     void aPlayerThatHangsIsToldOfInAMessageBox_data()
     {
         QTest::addColumn<QByteArray>("line");  // "@" stands for the song's full name
@@ -359,8 +360,17 @@ private slots:
         clock.start();
         QCOMPARE(Module1::ClaimPlayer(line), SingleInstance::Outcome::NoAnswer);
         qInfo("the start gave up after %lld ms", qlonglong(clock.elapsed()));
-        player.signal(SIGKILL);
-        QVERIFY(player.waitEnded());
+        if (named.isEmpty()) {
+            player.signal(SIGKILL);
+            QVERIFY(player.waitEnded());
+        } else {
+            // Come back to life, the player still takes the file the start had sent.
+            player.signal(SIGCONT);
+            QVERIFY(waitFor([&] { return aforeRows().contains(song); }));
+            player.signal(SIGTERM);
+            QVERIFY(player.waitEnded(10000));
+            QCOMPARE(player.exitCode(), 0);
+        }
         const QList<Dialogs::Shown>& shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, QStringLiteral("msgbox"));
