@@ -13,10 +13,11 @@
 //   InprocServer=/usr/lib/x86_64-linux-gnu/libBrimlet.so
 //
 // Header only: the library writes its own entry, the host's component registry reads it, and both use
-// this one reader and writer. The file is written whole by WholeFile::write (the wholefile library, which
+// this one reader and writer. The file is written whole by WholeFile::write (the library of the user's files, which
 // the library and the register tool link), so neither a crash nor a full disk leaves half of it. Lines
 // that are neither a section, a key=value pair, a comment nor blank are dropped when read.
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
+#include "userfiles/userfolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -57,10 +58,7 @@ inline QString filePath()
     const QString own = qEnvironmentVariable("PELLUM_COMPONENTS");
     if (!own.isEmpty() && QDir::isAbsolutePath(own))
         return own;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/PellumPlayer/components.ini");
+    return UserFolders::config() + QStringLiteral("/PellumPlayer/components.ini");
 }
 
 // A missing file reads as empty; *error is set only when an existing file cannot be read.

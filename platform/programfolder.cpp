@@ -1,5 +1,7 @@
 #include "platform/programfolder.h"
 
+#include "userfiles/userfolders.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -28,12 +30,8 @@ QString path()
     QString& p = cached();
     if (p.isEmpty()) {
         QString folder = qEnvironmentVariable("PELLUM_HOME");
-        if (folder.isEmpty()) {
-            QString data = qEnvironmentVariable("XDG_DATA_HOME");
-            if (data.isEmpty())
-                data = QDir::homePath() + QStringLiteral("/.local/share");
-            folder = data + QStringLiteral("/PellumPlayer");
-        }
+        if (folder.isEmpty())
+            folder = UserFolders::data() + QStringLiteral("/PellumPlayer");
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
         QDir().mkpath(folder);

@@ -4,7 +4,8 @@
 namespace ProgramFolder {
 
 // The program folder: $PELLUM_HOME when set, else $XDG_DATA_HOME/PellumPlayer
-// (default ~/.local/share/PellumPlayer). Created on first use and seeded with the shipped readme.txt.
+// (default ~/.local/share/PellumPlayer, also for a relative value; see UserFolders). Created on first
+// use and seeded with the shipped readme.txt.
 QString path();
 
 // `name` inside the program folder.

@@ -58,7 +58,9 @@ void install()
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP})
+    // Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT) in a terminal end the player as the session's end does, with
+    // the list saved.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
         ::sigaction(sig, &sa, nullptr);
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager& manager) {
         // The manager is asked once, when the exit first wants to show something.

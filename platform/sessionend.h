@@ -1,6 +1,6 @@
 #pragma once
-// The end of the desktop session as one call on the event loop: SIGTERM and SIGHUP (whose handler only
-// wakes the loop) and the session manager's request to save at logout.
+// The end of the desktop session as one call on the event loop: SIGTERM, SIGHUP, SIGINT and SIGQUIT (whose
+// handler only wakes the loop) and the session manager's request to save at logout.
 #include <functional>
 
 namespace SessionEnd {

@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
+#include "userfiles/userfolders.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -808,10 +809,7 @@ void setWaitHandler(WaitHandler handler) { waitTeller().handler = std::move(hand
 
 QString filePath()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/zozid.ini");
+    return UserFolders::config() + QStringLiteral("/zozid.ini");
 }
 
 QString GetSetting(const QString& key, const QString& defaultValue)

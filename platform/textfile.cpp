@@ -1,6 +1,6 @@
 #include "platform/textfile.h"
 
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QCoreApplication>
 #include <QHash>

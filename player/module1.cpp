@@ -10,6 +10,7 @@
 #include "platform/sessionend.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "userfiles/wholefile.h"
 #include "player/compact/cs.h"
 #include "player/compact/find.h"
 #include "player/compact/listedit.h"
@@ -279,6 +280,31 @@ QString instanceKey()
            settings.fileName();
 }
 
+// A start that could not hand its command line over says so where the user looks, not only in the log:
+// it was most likely started from the file manager, with no terminal to show the log.
+void tellNotHandedOver(const QString& commandLine, const QString& reason)
+{
+    const QString upper = commandLine.toUpper();
+    const bool named = !commandLine.isEmpty() && upper != QLatin1String("/J") && upper != QLatin1String("/C");
+    const QString first = named ? QStringLiteral("PellumPlayer runs already but does not answer, so it could not "
+                                                 "open %1.").arg(commandLine)
+                                : QStringLiteral("PellumPlayer runs already but does not answer.");
+    Dialogs::MsgBox(first + QStringLiteral("\r\n(%1)\r\nIf that player has stopped responding, end it and try "
+                                           "again.").arg(reason),
+                    Dialogs::OKOnly | Dialogs::Exclamation, QStringLiteral("PellumPlayer"));
+}
+
+// What saves killed before their end (a kill -9, a power cut) left behind in the program folder and
+// beside the settings file is cleared once this start is the player; a save that another player (of
+// another runtime folder) is writing now is left alone.
+void clearLeftBehind()
+{
+    for (const char* folder : {"", "LNKs", "CDs", "SKIN"})
+        WholeFile::removeLeftBehind(ProgramFolder::file(QLatin1String(folder)));
+    const QFileInfo settings(SettingsStore::filePath());
+    WholeFile::removeLeftBehind(settings.absolutePath(), settings.fileName());
+}
+
 }  // namespace
 
 SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine)
@@ -287,9 +313,10 @@ SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine)
     const SingleInstance::Outcome o = SingleInstance::claim(
         instanceKey(), fromTheRoot(commandLine),
         [](const QByteArray& handed) { takeHandedOver(TextFile::pathText(handed)); }, &error);
-    if (o == SingleInstance::Outcome::NoAnswer)
+    if (o == SingleInstance::Outcome::NoAnswer) {
         qWarning("PellumPlayer: a player runs already but did not take the command line: %s", qPrintable(error));
-    else if (o == SingleInstance::Outcome::Unguarded)
+        tellNotHandedOver(TextFile::pathText(commandLine), error);
+    } else if (o == SingleInstance::Outcome::Unguarded)
         qWarning("PellumPlayer: starts after this one cannot reach it (%s); they run as players of their own",
                  qPrintable(error));
     return o;
@@ -510,6 +537,7 @@ int run(int argc, char** argv)
     case SingleInstance::Outcome::Unguarded:
         break;
     }
+    clearLeftBehind();
     // An installed player's buttons come from the library installed with it, registered for the user
     // who runs it when no library is registered (a build's player is run with a registry of its own).
     QString unregistered;

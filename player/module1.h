@@ -27,7 +27,8 @@ void Main(const QString& commandLine);
 // runs, or becomes that player. Such a player takes what later starts hand over as its own command line
 // would be taken, in the mode in use: a file joins that mode's list and plays, "/J" shows the compact
 // player (the main window hands its list over as "Show Pellum!" does), "/C" shows the CD player, and an
-// empty command line brings the player's window to the front, as does a file.
+// empty command line brings the player's window to the front, as does a file. A player that runs but does
+// not answer (it hangs) is told of in a message box, and this start is to end.
 SingleInstance::Outcome ClaimPlayer(const QByteArray& commandLine);
 
 // Releases every window of the player (hidden now, deleted once control is back in the event loop).

@@ -2,6 +2,8 @@
 // either this test itself (so that its rows and its playback can be seen) or the real program in a child
 // process; the later starts are always the real program, each with the test's own program folder,
 // settings and runtime folder.
+#include "Riviviv/registryfile.h"
+#include "platform/keptvariables.h"
 #include "platform/programfolder.h"
 #include "platform/textfile.h"
 #include "player/she.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -285,6 +288,196 @@ private slots:
             QVERIFY(waitFor([&] { return taken.size() == lines.indexOf(line) + 1; }));
         }
         QCOMPARE(taken, lines);
+    }
+
+    // The window thread is kept busy (as a long handler keeps it: a list read from a slow disk, say) while
+    // later starts hand their files over: each start is answered at once all the same and ends with
+    // success, and once the window thread is free the files join the list in the order the starts came,
+    // and the last one plays.
+    void startsWhileTheWindowIsBusyAreTakenInOrder()
+    {
+        playHere(false);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArrayList songs{wavNamed("first.wav"), wavNamed("second.wav"), wavNamed("third.wav")};
+        ListBox* list = modeList(false);
+        const int before = list->ListCount();
+        // From here this thread, the player's window thread, handles no event until every start has ended.
+        for (const QByteArray& song : songs) {
+            PlayerProcess later;
+            QVERIFY(later.start(QStringLiteral(PELLUM_PROGRAM), {song}));
+            QElapsedTimer clock;
+            clock.start();
+            while (later.running() && clock.elapsed() < scaledMs(8000))
+                QThread::msleep(5);
+            QVERIFY2(!later.running(), "the later start waits for the busy window thread");
+            QCOMPARE(later.exitCode(), 0);
+            qInfo("a later start ended after %lld ms while the window thread was busy", qlonglong(clock.elapsed()));
+        }
+        QCOMPARE(list->ListCount(), before);  // nothing could be taken yet
+        QVERIFY(waitFor([&] { return list->ListCount() == before + songs.size(); }));
+        for (int i = 0; i < songs.size(); ++i)
+            QCOMPARE(TextFile::nativePath(list->List(before + i)), songs[i]);
+        MediaPlayer& player = modePlayer(false);
+        QVERIFY(waitFor([&] { return player.PlayState() == 2 && player.FileName() == list->List(before + 2); }));
+        Module1::ExitModeInUse();
+        QVERIFY(fx.env->readFile(afore()).endsWith(songs.join("\r\n") + "\r\n"));
+    }
+
+    // A player that hangs as a whole (stopped here) cannot take a start's file: the start tells the user so
+    // in a message box, naming the file, rather than only in the log, and ends. Nothing is lost: should the
+    // player come back to life, it takes the file after all.
+    void aPlayerThatHangsIsToldOfInAMessageBox_data()
+    {
+        QTest::addColumn<QByteArray>("line");  // "@" stands for the song's full name
+        QTest::addColumn<QString>("named");    // what the message names
+        QTest::newRow("a file") << QByteArray("@") << "@";
+        QTest::newRow("nothing") << QByteArray() << QString();
+        QTest::newRow("/J") << QByteArray("/J") << QString();
+    }
+    void aPlayerThatHangsIsToldOfInAMessageBox()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, named);
+        freshEnv();
+        const QByteArray song = wavNamed("song.wav");
+        line.replace('@', song);
+        named.replace('@', QFile::decodeName(song));
+        PlayerProcess player;
+        QVERIFY(startPlayer(player, {}));
+        player.signal(SIGSTOP);
+        // Stopped as a whole, every thread of it.
+        const auto stopped = [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(player.pid()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        };
+        QVERIFY(waitFor(stopped));
+        Dialogs::clearScript();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Module1::ClaimPlayer(line), SingleInstance::Outcome::NoAnswer);
+        qInfo("the start gave up after %lld ms", qlonglong(clock.elapsed()));
+        if (named.isEmpty()) {
+            player.signal(SIGKILL);
+            QVERIFY(player.waitEnded());
+        } else {
+            // Come back to life, the player still takes the file the start had sent.
+            player.signal(SIGCONT);
+            QVERIFY(waitFor([&] { return aforeRows().contains(song); }));
+            player.signal(SIGTERM);
+            QVERIFY(player.waitEnded(10000));
+            QCOMPARE(player.exitCode(), 0);
+        }
+        const QList<Dialogs::Shown>& shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, QStringLiteral("msgbox"));
+        QCOMPARE(shown[0].title, QStringLiteral("PellumPlayer"));
+        const QString text = shown[0].text;
+        QVERIFY2(text.startsWith(named.isEmpty() ? QStringLiteral("PellumPlayer runs already but does not answer.")
+                                                 : QStringLiteral("PellumPlayer runs already but does not answer, "
+                                                                  "so it could not open %1.").arg(named)),
+                 qPrintable(text));
+        // This start did not become a player of its own.
+        QVERIFY(!Form1::isLoaded());
+    }
+
+    // The settings, the component registry, the program folder and the socket are found by one reading of
+    // the user's folders: a relative or empty XDG value is ignored (the freedesktop rule), one from the
+    // root is taken. Asked in this process and seen in what the real program, started in a folder that
+    // holds the relative names, writes: every file lands where every reader looks, none in that folder.
+    void everyReaderFindsTheSameFolders_data()
+    {
+        QTest::addColumn<QString>("config");   // XDG_CONFIG_HOME; "@" stands for the root, "-" for unset
+        QTest::addColumn<QString>("data");     // XDG_DATA_HOME
+        QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR
+        QTest::addColumn<QString>("expectedConfig");  // "~" stands for HOME, "%" for the user's own temp folder
+        QTest::addColumn<QString>("expectedData");
+        QTest::addColumn<QString>("expectedRuntime");
+        QTest::newRow("relative values") << "relcfg" << "reldata" << "relrun" << "~/.config" << "~/.local/share"
+                                         << "%";
+        QTest::newRow("relative, ./ and ../") << "./relcfg" << "../work/reldata" << "relrun/" << "~/.config"
+                                              << "~/.local/share" << "%";
+        QTest::newRow("empty values") << "" << "" << "" << "~/.config" << "~/.local/share" << "%";
+        QTest::newRow("unset") << "-" << "-" << "-" << "~/.config" << "~/.local/share" << "%";
+        QTest::newRow("from the root") << "@/cfg" << "@/dat/" << "@/run" << "@/cfg" << "@/dat" << "@/run";
+    }
+    void everyReaderFindsTheSameFolders()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, data);
+        QFETCH(QString, runtime);
+        QFETCH(QString, expectedConfig);
+        QFETCH(QString, expectedData);
+        QFETCH(QString, expectedRuntime);
+        freshEnv();
+        const KeptVariables kept({"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                  "PELLUM_HOME", "PELLUM_COMPONENTS"});
+        const QString root = fx.env->root();
+        const QString home = root + "/user";
+        const QString work = root + "/work";
+        for (const QString& f : {home, work + "/relcfg", work + "/reldata", work + "/relrun", root + "/temp"})
+            QVERIFY(QDir().mkpath(f));
+        const QString run = fx.env->path("run");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("TMPDIR", QFile::encodeName(root + "/temp"));
+        qunsetenv("PELLUM_HOME");
+        qunsetenv("PELLUM_COMPONENTS");
+        const auto set = [&](const char* name, QString value) {
+            if (value == "-")
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value.replace('@', root)));
+        };
+        set("XDG_CONFIG_HOME", config);
+        set("XDG_DATA_HOME", data);
+        set("XDG_RUNTIME_DIR", runtime);
+        const auto expected = [&](QString f) {
+            return f.replace('~', home).replace('@', root)
+                .replace('%', root + QStringLiteral("/temp/pellumplayer-%1").arg(::getuid()));
+        };
+        expectedConfig = expected(expectedConfig);
+        expectedData = expected(expectedData);
+        expectedRuntime = expected(expectedRuntime);
+
+        // Asked here, in the folder that holds the relative names.
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const struct Back {
+            QString folder;
+            ~Back() { QDir::setCurrent(folder); }
+        } back{before};
+        SettingsStore::reset();
+        ProgramFolder::reset();
+        QCOMPARE(SettingsStore::filePath(), expectedConfig + "/zozid.ini");
+        QCOMPARE(ComponentRegistryFile::filePath(), expectedConfig + "/PellumPlayer/components.ini");
+        QCOMPARE(ProgramFolder::path(), expectedData + "/PellumPlayer");
+        QCOMPARE(QFileInfo(SingleInstance::socketPath("key")).absolutePath(), expectedRuntime);
+        // The library registers itself where the player looks.
+        registerFlatButtons();
+        QVERIFY(QFileInfo::exists(expectedConfig + "/PellumPlayer/components.ini"));
+
+        // The real program, started there.
+        PlayerProcess player;
+        QVERIFY(player.start(QStringLiteral(PELLUM_PROGRAM), {}, work));
+        const QString settings = expectedConfig + "/zozid.ini";
+        QVERIFY2(waitFor([&] { return fx.env->readFile(settings).contains("uc=1"); }, 15000),
+                 "the player stored no start in the settings where the settings are read");
+        QVERIFY(QFileInfo::exists(expectedData + "/PellumPlayer/readme.txt"));
+        QCOMPARE(QDir(expectedRuntime).entryList({"pellumplayer-*.socket"}, QDir::System).size(), 1);
+        player.signal(SIGTERM);
+        QVERIFY(player.waitEnded(10000));
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(expectedData + "/PellumPlayer/afore.pellum"));
+        for (const char* f : {"relcfg", "reldata", "relrun"})
+            QCOMPARE(QDir(work + "/" + QLatin1String(f)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
+        SettingsStore::reset();
+        ProgramFolder::reset();
     }
 
     // A player killed outright leaves its socket behind: the next start is the player all the same, and

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -89,6 +91,9 @@ private slots:
         QTest::addColumn<bool>("named");  // a clip on the command line
         QTest::newRow("SIGTERM") << int(SIGTERM) << false << true;
         QTest::newRow("SIGHUP") << int(SIGHUP) << false << true;
+        QTest::newRow("SIGINT (Ctrl-C)") << int(SIGINT) << false << true;
+        QTest::newRow("SIGQUIT") << int(SIGQUIT) << false << true;
+        QTest::newRow("SIGINT, compact mode") << int(SIGINT) << true << true;
         QTest::newRow("SIGTERM, compact mode") << int(SIGTERM) << true << true;
         QTest::newRow("SIGTERM, compact mode, nothing named") << int(SIGTERM) << true << false;
     }
@@ -121,6 +126,45 @@ private slots:
             QCOMPARE(SettingsStore::GetSetting("start"), QStringLiteral("form1"));
             QCOMPARE(SettingsStore::GetSetting("form1st"), QStringLiteral("0"));
         }
+    }
+
+    // A save killed before its end (kill -9) leaves its new file behind: the next start clears such files
+    // in the program folder and beside the settings file. It leaves alone a save that another player is
+    // writing now (it holds its new file locked, as every save does), and every file not of the saves'
+    // making: another program's beside the settings, a name of the user's own.
+    void startClearsWhatKilledSavesLeftBehind()
+    {
+        fx.freshEnv();
+        fx.env->writeFile("home/afore.pellum", "/m/previous.wav\r\n");
+        const QByteArray half = rows(50000).join(QStringLiteral("\r\n")).toUtf8().left(1 << 20);
+        const QStringList cleared{
+            fx.env->writeFile("home/.afore.pellum.part-k1ll3d00", half),
+            fx.env->writeFile("home/CDs/.1a2b-3c4d.pellum.part-k1ll3d01", "1. a\r\n"),
+            fx.env->writeFile("config/.zozid.ini.part-k1ll3d02", "[myplay]\n"),
+        };
+        const QString writing = fx.env->writeFile("home/.afore.pellum.part-wr1t1ng0", half);
+        const QStringList kept{
+            writing,
+            fx.env->writeFile("config/.other.ini.part-k1ll3d03", "theirs"),
+            fx.env->writeFile("home/notes.part-k1ll3d04", "mine"),
+            fx.env->writeFile("home/.afore.pellum.part-old", "mine too"),
+        };
+        // Another player's save, under way.
+        const int other = ::open(QFile::encodeName(writing).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX), 0);
+        QProcess p;
+        startPlayer(p, {});
+        QVERIFY(waitFor([&] { return loaded(); }, 15000));
+        ::close(other);
+        for (const QString& f : cleared)
+            QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        for (const QString& f : kept)
+            QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+        QCOMPARE(fx.env->readFile(writing), half);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(scaledMs(10000)));
+        QCOMPARE(fx.env->readFile(afore()), QByteArray("/m/previous.wav\r\n"));
     }
 
     // An end that comes while the start-up yields to events waits until the start is through, then runs

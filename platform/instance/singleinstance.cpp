@@ -1,5 +1,7 @@
 #include "platform/instance/singleinstance.h"
 
+#include "userfiles/userfolders.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,16 +9,19 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SingleInstance {
@@ -26,48 +31,17 @@ namespace {
 // answers with this one byte.
 constexpr char kTaken = '1';
 constexpr quint32 kLongestMessage = 1 << 20;
-// How long a start waits for the player that runs to take its message, and how long that player waits
+// How long a start waits for the player that runs to take its message (its answering thread is never
+// held up, so a player that has not answered by then hangs as a whole), and how long that player waits
 // for a message that has begun to come.
-constexpr int kAnswerWait = 10000;
+constexpr int kAnswerWait = 5000;
 constexpr int kMessageWait = 5000;
 // A player that is ending may still accept a connection it never answers: the start tries again, and
 // once that player is gone it becomes the player itself.
 constexpr int kAttempts = 5;
 constexpr int kPauseBetweenAttempts = 200;
 
-QPointer<QLocalServer>& server()
-{
-    static QPointer<QLocalServer> s;
-    return s;
-}
-
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// A folder that only this user may enter: $XDG_RUNTIME_DIR when it is one, else one made for the user
-// in the temporary folder. Empty, with the reason in `error`, when neither can be had.
-QString runtimeFolder(QString* error)
-{
-    const uid_t me = ::getuid();
-    struct stat st {};
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (xdg.startsWith('/') && ::stat(xdg.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me)
-        return QFile::decodeName(xdg);
-    const QByteArray own = QFile::encodeName(QDir::tempPath()) + "/pellumplayer-" + QByteArray::number(me);
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("%1 cannot be made: %2").arg(QFile::decodeName(own), errnoText());
-        return QString();
-    }
-    // Made by someone else, or a link to elsewhere: not a place to listen in.
-    if (::lstat(own.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me) {
-        *error = QStringLiteral("%1 is not a folder of this user's own").arg(QFile::decodeName(own));
-        return QString();
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(own.constData(), 0700) != 0) {
-        *error = QStringLiteral("%1 cannot be closed to others: %2").arg(QFile::decodeName(own), errnoText());
-        return QString();
-    }
-    return QFile::decodeName(own);
-}
 
 // The lock that puts starts in turn while one of them looks for a player and, finding none, listens.
 class TurnLock {
@@ -107,47 +81,129 @@ private:
     QString error_;
 };
 
-// Takes one message from a start that connected, answers it and passes it on.
-void serve(QLocalSocket* peer, const std::function<void(const QByteArray&)>& received)
-{
-    QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    // A start that connects and sends nothing (or too little) is not waited for.
-    QTimer::singleShot(kMessageWait, peer, [peer] {
-        peer->abort();
-        peer->deleteLater();
-    });
-    auto buffer = std::make_shared<QByteArray>();
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, received, buffer, done] {
-        if (*done) {
-            peer->readAll();
+// The player's end of the socket: a thread of its own that takes every start's message and answers it at
+// once, whatever the window thread is doing (a long handler, a message box), and queues the messages
+// for the window thread in the order the starts connected, which is the order their turns came.
+class Answerer final : public QThread {
+public:
+    Answerer(QString path, std::function<void(const QByteArray&)> received)
+        : path_(std::move(path)), received_(std::move(received))
+    {
+    }
+    ~Answerer() override
+    {
+        quit();
+        wait();
+    }
+
+    // Starts the thread and listens; false with the reason in `error` when the socket cannot be had.
+    bool begin(QString* error)
+    {
+        std::future<QString> listening = ready_.get_future();
+        start();
+        const QString why = listening.get();
+        if (why.isEmpty())
+            return true;
+        wait();
+        *error = why;
+        return false;
+    }
+
+protected:
+    void run() override
+    {
+        QLocalServer server;
+        if (!server.listen(path_)) {
+            ready_.set_value(QStringLiteral("%1 cannot be listened on: %2").arg(path_, server.errorString()));
             return;
         }
-        buffer->append(peer->readAll());
-        if (buffer->size() < 4)
-            return;
-        const quint32 length = qFromBigEndian<quint32>(buffer->constData());
-        if (length > kLongestMessage) {
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
+            while (QLocalSocket* peer = server.nextPendingConnection())
+                serve(peer);
+        });
+        ready_.set_value(QString());
+        exec();
+        // The peers still open are the server's children and go with it.
+    }
+
+private:
+    struct Start {
+        QByteArray buffer;
+        std::optional<QByteArray> message;  // set once taken
+        bool over = false;                  // taken, or given up
+    };
+
+    // Takes one message from a start that connected and answers it.
+    void serve(QLocalSocket* peer)
+    {
+        auto start = std::make_shared<Start>();
+        starts_.push_back(start);
+        auto giveUp = [this, peer, start] {
+            if (start->over)
+                return;
+            start->over = true;
+            peer->abort();
+            passOn();
+        };
+        QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        // A start that ends without a whole message, or sends nothing (or too little), is not waited for;
+        // nor is one that keeps the connection once answered.
+        QObject::connect(peer, &QLocalSocket::disconnected, peer, giveUp);
+        QTimer::singleShot(kMessageWait, peer, [peer, giveUp] {
+            giveUp();
             peer->abort();
             peer->deleteLater();
-            return;
+        });
+        QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, start, giveUp] {
+            if (start->over) {
+                peer->readAll();
+                return;
+            }
+            start->buffer.append(peer->readAll());
+            if (start->buffer.size() < 4)
+                return;
+            const quint32 length = qFromBigEndian<quint32>(start->buffer.constData());
+            if (length > kLongestMessage) {
+                giveUp();
+                return;
+            }
+            if (quint32(start->buffer.size()) - 4 < length)
+                return;
+            start->message = start->buffer.mid(4, qsizetype(length));
+            start->buffer.clear();
+            start->over = true;
+            // Queued for the window thread before the start hears that it was taken.
+            passOn();
+            peer->write(&kTaken, 1);
+            peer->flush();
+        });
+    }
+
+    // Hands the taken messages at the head of the queue to the window thread, from its event loop: what a
+    // message sets going may take a while, show a message box or yield to events. A start that came
+    // earlier and is still sending holds the later ones back (for kMessageWait at most).
+    void passOn()
+    {
+        while (!starts_.empty() && starts_.front()->over) {
+            const std::optional<QByteArray> message = std::move(starts_.front()->message);
+            starts_.pop_front();
+            if (message && received_)
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [received = received_, m = *message] { received(m); },
+                    Qt::QueuedConnection);
         }
-        if (quint32(buffer->size()) - 4 < length)
-            return;
-        *done = true;
-        const QByteArray message = buffer->mid(4, qsizetype(length));
-        buffer->clear();
-        // Answered first: what the message sets going may take a while (or show a message box), and
-        // the start must not wait on it.
-        peer->write(&kTaken, 1);
-        peer->flush();
-        // Passed on from the event loop, not from inside this socket's signal: what the message sets
-        // going may yield to events, and the start, answered, ends the connection meanwhile, which
-        // deletes this socket under its own signal.
-        if (received)
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [received, message] { received(message); }, Qt::QueuedConnection);
-    });
+    }
+
+    const QString path_;
+    const std::function<void(const QByteArray&)> received_;
+    std::promise<QString> ready_;
+    std::deque<std::shared_ptr<Start>> starts_;  // in the order the starts connected
+};
+
+Answerer*& answerer()
+{
+    static Answerer* a = nullptr;
+    return a;
 }
 
 bool listen(const QString& path, std::function<void(const QByteArray&)> received, QString* error)
@@ -155,17 +211,16 @@ bool listen(const QString& path, std::function<void(const QByteArray&)> received
     // Under the lock, with no player answering: whatever lies at the path is left from a player that
     // is gone.
     QLocalServer::removeServer(path);
-    auto* s = new QLocalServer(QCoreApplication::instance());
-    if (!s->listen(path)) {
-        *error = QStringLiteral("%1 cannot be listened on: %2").arg(path, s->errorString());
-        delete s;
+    auto a = std::make_unique<Answerer>(path, std::move(received));
+    if (!a->begin(error))
         return false;
-    }
-    QObject::connect(s, &QLocalServer::newConnection, s, [s, received] {
-        while (QLocalSocket* peer = s->nextPendingConnection())
-            serve(peer, received);
-    });
-    server() = s;
+    answerer() = a.release();
+    // The thread ends before the application does, however the program ends.
+    static const bool once = [] {
+        qAddPostRoutine(release);
+        return true;
+    }();
+    (void)once;
     return true;
 }
 
@@ -196,7 +251,7 @@ Handing hand(QLocalSocket& s, const QByteArray& message)
 QString socketPath(const QString& key, QString* error)
 {
     QString why;
-    const QString folder = runtimeFolder(&why);
+    const QString folder = UserFolders::runtime(&why);
     if (folder.isEmpty()) {
         if (error)
             *error = why;
@@ -252,6 +307,10 @@ Outcome claim(const QString& key, const QByteArray& message, std::function<void(
     return fail(Outcome::NoAnswer, QStringLiteral("the player that runs kept ending the connection"));
 }
 
-void release() { delete server().data(); }
+void release()
+{
+    // The thread stops listening and its socket goes once it has ended.
+    delete std::exchange(answerer(), nullptr);
+}
 
 }  // namespace SingleInstance

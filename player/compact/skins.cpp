@@ -10,7 +10,7 @@
 #include "player/she.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QDir>
 #include <QFile>

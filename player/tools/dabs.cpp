@@ -9,7 +9,7 @@
 #include "player/she.h"
 #include "ui/drivelistbox.h"
 #include "ui/twips.h"
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "platform/media/mediaplayer.h"
 #include "player/form1.h"
 #include "player/she.h"
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -12,9 +12,9 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/config)
-get_filename_component(below ${SOURCE}/../wholefile ABSOLUTE)
+get_filename_component(below ${SOURCE}/../userfiles ABSOLUTE)
 file(COPY ${SOURCE}/ DESTINATION ${WORK}/src/Riviviv)
-file(COPY ${below}/ DESTINATION ${WORK}/src/wholefile)
+file(COPY ${below}/ DESTINATION ${WORK}/src/userfiles)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 unset(ENV{PELLUM_COMPONENTS})
 

@@ -1,4 +1,5 @@
-// The session's end: SIGTERM and SIGHUP reach the program as one call from the event loop.
+// The session's end: SIGTERM, SIGHUP, SIGINT (Ctrl-C) and SIGQUIT reach the program as one call from the
+// event loop.
 #include "platform/sessionend.h"
 #include "tests/support/testenv.h"
 
@@ -13,6 +14,8 @@ private slots:
         QTest::addColumn<int>("sig");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
     }
     void signalsWakeTheLoop()
     {

@@ -4,7 +4,7 @@
 #include "tests/support/fifo.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

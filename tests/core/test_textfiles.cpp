@@ -7,15 +7,18 @@
 #include "tests/support/rawnames.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/testenv.h"
-#include "wholefile/wholefile.h"
+#include "userfiles/wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -259,6 +262,85 @@ private slots:
         if (what == QLatin1String("fifo"))
             QVERIFY(isFifo(path));
         QCOMPARE(QDir(env.root()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // What a write killed before its end left behind is cleared: only names of the writer's own making,
+    // of this user's own, regular files, and never one that a writer still holds (locked, as every write
+    // holds its new file until it has its final name).
+    void leftBehindIsCleared_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("what");    // "left" (nobody writes it), "held" (a writer holds it), "folder", "link"
+        QTest::addColumn<QString>("of");      // the file whose parts are cleared; empty: any file
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left behind") << ".afore.pellum.part-x1y2z3q4" << "left" << QString() << true;
+        QTest::newRow("left behind, of the file named") << ".zozid.ini.part-abcdefgh" << "left" << "zozid.ini" << true;
+        QTest::newRow("a writer holds it") << ".afore.pellum.part-x1y2z3q4" << "held" << QString() << false;
+        QTest::newRow("of another file") << ".other.ini.part-abcdefgh" << "left" << "zozid.ini" << false;
+        QTest::newRow("tail too short") << ".afore.pellum.part-abc" << "left" << QString() << false;
+        QTest::newRow("tail in capitals") << ".afore.pellum.part-ABCDEFGH" << "left" << QString() << false;
+        QTest::newRow("no dot before") << "afore.pellum.part-x1y2z3q4" << "left" << QString() << false;
+        QTest::newRow("a folder of that name") << ".afore.pellum.part-x1y2z3q4" << "folder" << QString() << false;
+        QTest::newRow("a link of that name") << ".afore.pellum.part-x1y2z3q4" << "link" << QString() << false;
+    }
+    void leftBehindIsCleared()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, what);
+        QFETCH(QString, of);
+        QFETCH(bool, removed);
+        TestEnv env;
+        const QString kept = env.writeFile("list.pellum", "mine\r\n");
+        const QString path = env.path(name);
+        int holder = -1;
+        if (what == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (what == QLatin1String("link")) {
+            QVERIFY(QFile::link(kept, path));
+        } else {
+            env.writeFile(name, rowsOf(100));
+            if (what == QLatin1String("held")) {
+                holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+                QVERIFY(holder >= 0);
+                QCOMPARE(::flock(holder, LOCK_EX), 0);
+            }
+        }
+        const QStringList cleared = WholeFile::removeLeftBehind(env.root(), of);
+        if (holder >= 0)
+            ::close(holder);
+        QCOMPARE(cleared, removed ? QStringList{name} : QStringList());
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+        QCOMPARE(env.readFile(kept), QByteArray("mine\r\n"));
+    }
+
+    // Clearing while writes run (another player's, in another runtime folder) never takes a write's new
+    // file: every write ends in place and whole.
+    void clearingNeverTakesAWriteThatRuns()
+    {
+        TestEnv env;
+        const QString path = env.path("afore.pellum");
+        const QByteArray big = rowsOf(5000);
+        std::atomic<bool> done{false};
+        std::atomic<int> failed{0};
+        QString firstError;
+        std::thread writer([&] {
+            for (int i = 0; i < 60; ++i) {
+                QString error;
+                if (!WholeFile::write(path, big + QByteArray::number(i), &error) && failed++ == 0)
+                    firstError = error;
+            }
+            done = true;
+        });
+        int clearings = 0;
+        while (!done) {
+            WholeFile::removeLeftBehind(env.root());
+            ++clearings;
+        }
+        writer.join();
+        qInfo("%d clearings while 60 writes ran", clearings);
+        QVERIFY2(failed == 0, qPrintable(QStringLiteral("%1 writes failed: %2").arg(failed.load()).arg(firstError)));
+        QCOMPARE(env.readFile(path), big + "59");
+        QCOMPARE(QDir(env.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"afore.pellum"});
     }
 
     void aLinkStaysALink()

@@ -89,8 +89,9 @@ private slots:
         QVERIFY(later.start(QStringLiteral(PELLUM_PROGRAM), {}));
         QVERIFY2(later.waitEnded(15000), "the later start is still running: it did not hand over");
         QCOMPARE(later.exitCode(), 0);
-        QVERIFY(waitFor([&] { return XSession::activeWindow() == ours; }, 4000));
-        QVERIFY(front->isActiveWindow());
+        // The start is answered without waiting for this window thread, so the window manager's
+        // activation may reach the window a moment after the start has ended.
+        QVERIFY(waitFor([&] { return XSession::activeWindow() == ours && front->isActiveWindow(); }, 4000));
         QVERIFY(!front->isMinimized());
         const QList<unsigned long> stack = XSession::stackingOrder();
         QVERIFY(stack.contains(theirs));

@@ -6,6 +6,7 @@
 // the player's platform layer, which both link it.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace WholeFile {
 
@@ -33,6 +34,12 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // write() to the file the file system knows by the bytes `name`.
 bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error = nullptr,
                Access access = Access::Usual);
+
+// Removes from `folder` the new files that a write() killed before its end left behind (a write holds its
+// new file locked until it has its final name, so a write still running, in this program or another, is
+// never disturbed): those of the file `fileName`, or, when it is empty, of any file. Only names of
+// write()'s own making are looked at. Returns the names removed.
+QStringList removeLeftBehind(const QString& folder, const QString& fileName = QString());
 
 // Copies the regular file `from` to `to` byte for byte by read() and write().
 bool copy(const QString& from, const QString& to, QString* error = nullptr);

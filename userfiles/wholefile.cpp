@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,13 +80,40 @@ QByteArray finalName(const QByteArray& name)
 
 // A name for the new file beside `base` that nobody else uses: "." + the name + a random tail, cut so
 // that it stays within the longest name a folder takes.
+constexpr char kTailDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTailLength = 8;
+const QByteArray kTailMark(".part-");
+
 QByteArray partName(const QByteArray& folder, const QByteArray& base)
 {
-    static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray tail(".part-");
-    for (int i = 0; i < 8; ++i)
-        tail += digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))];
+    QByteArray tail(kTailMark);
+    for (int i = 0; i < kTailLength; ++i)
+        tail += kTailDigits[QRandomGenerator::global()->bounded(int(sizeof kTailDigits - 1))];
     return folder + '.' + base.left(NAME_MAX - 1 - tail.size()) + tail;
+}
+
+// Whether `name` (no folder) is a new file partName() gives, for the file `base` or, when it is empty,
+// for any file.
+bool isPartName(const QByteArray& name, const QByteArray& base)
+{
+    const qsizetype tailAt = name.size() - kTailLength - kTailMark.size();
+    if (tailAt < 2 || name.front() != '.' || name.mid(tailAt, kTailMark.size()) != kTailMark)
+        return false;
+    for (qsizetype i = tailAt + kTailMark.size(); i < name.size(); ++i)
+        if (name[i] == '\0' || !std::strchr(kTailDigits, name[i]))
+            return false;
+    if (base.isEmpty())
+        return true;
+    return name.mid(1, tailAt - 1) == base.left(NAME_MAX - 1 - kTailMark.size() - kTailLength);
+}
+
+bool lockRetrying(int fd, int how)
+{
+    int rc;
+    do
+        rc = ::flock(fd, how);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 }  // namespace
@@ -175,13 +204,27 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
 
     // A new file is made with its own permissions (the creation mask applies); one that replaces a file
     // is made for its owner alone and given the old file's permissions before anything is written.
+    // The new file is locked while it is written, until it has its final name: a later start that clears
+    // what a killed writer left behind (removeLeftBehind) leaves it alone. Should such a clearing have
+    // taken it between its making and its locking, it is made again.
     QByteArray part;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         part = partName(folder, base);
         fd = openRetrying(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : mode);
-        if (fd < 0 && errno != EEXIST)
-            break;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                break;
+            continue;
+        }
+        // A file system without locks clears nothing either (see removeLeftBehind), so the write goes on.
+        (void)lockRetrying(fd, LOCK_EX);
+        struct stat made;
+        if (::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
     }
     if (fd < 0) {
         const int err = errno;
@@ -191,12 +234,21 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
             return fail(error, QStringLiteral("its folder %1 may not be written").arg(folderName));
         return fail(error, words(err));
     }
+    // The lock stays with this second descriptor until the new file has its name or is gone.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    auto unlock = [&] {
+        if (lock >= 0)
+            ::close(lock);
+    };
     auto undo = [&](int err) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(part.constData());
+        unlock();
         return fail(error, words(err));
     };
+    if (lock < 0)
+        return undo(errno);
     if (exists) {
         if (::fchmod(fd, mode) != 0)
             return undo(errno);
@@ -216,6 +268,7 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
         return undo(errno);
     if (::rename(part.constData(), target.constData()) != 0)
         return undo(errno);
+    unlock();
     // The new name itself is on the disk once the folder is. The new file is whole and in place by now,
     // so a folder that cannot be synced (a file system that does not sync folders) fails nothing.
     const int dir = openRetrying(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,6 +286,39 @@ bool copy(const QString& from, const QString& to, QString* error)
     if (!read(from, &bytes, error))
         return false;
     return write(to, bytes, error);
+}
+
+QStringList removeLeftBehind(const QString& folder, const QString& fileName)
+{
+    QStringList removed;
+    const QByteArray dirName = QFile::encodeName(folder);
+    const QByteArray base = QFile::encodeName(fileName);
+    DIR* dir = ::opendir(dirName.isEmpty() ? "." : dirName.constData());
+    if (!dir)
+        return removed;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isPartName(name, base))
+            continue;
+        // Opened without following a link or waiting on a pipe; only a regular file of this user's own is
+        // a writer's, and only one that no writer holds locked is left behind.
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && held.st_nlink > 0
+            && lockRetrying(fd, LOCK_EX | LOCK_NB)) {
+            // Still this file under that name (a writer that let go has given it its final name).
+            struct stat now;
+            if (::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev
+                && now.st_ino == held.st_ino && ::unlinkat(dirFd, name.constData(), 0) == 0)
+                removed << QFile::decodeName(name);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace WholeFile
