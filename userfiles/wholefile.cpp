@@ -207,8 +207,11 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
     // The new file is locked while it is written, until it has its final name: a later start that clears
     // what a killed writer left behind (removeLeftBehind) leaves it alone. Should such a clearing have
     // taken it between its making and its locking, it is made again.
+    // The lock is held through a descriptor of its own that only reads, so that the file's one write
+    // ends (is closed) before it takes its final name, as watchers of the folder expect of a save.
     QByteArray part;
     int fd = -1;
+    int lock = -1;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         part = partName(folder, base);
         fd = openRetrying(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : mode);
@@ -217,12 +220,22 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
                 break;
             continue;
         }
-        // A file system without locks clears nothing either (see removeLeftBehind), so the write goes on.
-        (void)lockRetrying(fd, LOCK_EX);
+        // A file system without locks clears nothing either (see removeLeftBehind), nor can a file be
+        // cleared that its writer may not read, so the write goes on without the lock then.
+        lock = openRetrying(part.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (lock >= 0)
+            (void)lockRetrying(lock, LOCK_EX);
         struct stat made;
-        if (::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+        struct stat locked;
+        const bool gone = ::fstat(fd, &made) == 0 && made.st_nlink == 0;
+        const bool other = lock >= 0 && ::fstat(lock, &locked) == 0
+                           && (made.st_ino != locked.st_ino || made.st_dev != locked.st_dev);
+        if (gone || other) {
             ::close(fd);
             fd = -1;
+            if (lock >= 0)
+                ::close(lock);
+            lock = -1;
             errno = EEXIST;
         }
     }
@@ -234,8 +247,7 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
             return fail(error, QStringLiteral("its folder %1 may not be written").arg(folderName));
         return fail(error, words(err));
     }
-    // The lock stays with this second descriptor until the new file has its name or is gone.
-    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    // The lock stays with its own descriptor until the new file has its name or is gone.
     auto unlock = [&] {
         if (lock >= 0)
             ::close(lock);
@@ -247,8 +259,6 @@ bool writeName(const QByteArray& name, const QByteArray& bytes, QString* error, 
         unlock();
         return fail(error, words(err));
     };
-    if (lock < 0)
-        return undo(errno);
     if (exists) {
         if (::fchmod(fd, mode) != 0)
             return undo(errno);
