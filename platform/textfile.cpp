@@ -395,6 +395,12 @@ QString nameText(QByteArrayView name, bool* isUtf8)
 
 QString pathText(const QByteArray& path)
 {
+    // A whole path of UTF-8 is its text at once; only a path with other bytes is read name by name.
+    if (std::all_of(path.cbegin(), path.cend(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(path);
+    QString whole;
+    if (isValidUtf8(path, &whole))
+        return whole;
     QString text;
     bool allUtf8 = true;
     qsizetype start = 0;
