@@ -322,6 +322,11 @@ void BM_ListDropMany(benchmark::State& state)
         state.ResumeTiming();
         QDragEnterEvent enter(onList, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &enter);
+        // The pointer's last moves over the list before the button is let go.
+        for (int i = 0; i < 20; ++i) {
+            QDragMoveEvent move(onList - QPoint(i, 0), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &move);
+        }
         QDropEvent drop(QPointF(onList), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &drop);
         settle();

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,44 +36,63 @@ const QString kImportFilter = QStringLiteral("PellumPlayer List(*.pellum;*.m3u;*
 // Whether a dropped file's extension is one the player takes.
 bool acceptedExtension(const QString& path)
 {
-    static const QStringList accepted = QStringList{
-        "vob", "rm",  "au",  "swf", "wav", "mpeg", "mpg", "mp3", "avi",  "ivf", "aif", "aifc",
-        "aiff", "asf", "asx", "wax", "wma", "wmv", "wvx", "wmp", "wmx",  "wmz", "wms", "mpe",
-        "midi", "rmi", "mid", "m1v", "mp2", "mpa", "mpv2", "snd", "dat", "pellum", "m3u", "pls"} +
-        SHE::TodaysMediaTypes();
+    static const QSet<QString> accepted = [] {
+        QSet<QString> set{"vob", "rm",  "au",  "swf", "wav", "mpeg", "mpg", "mp3", "avi",  "ivf", "aif", "aifc",
+                          "aiff", "asf", "asx", "wax", "wma", "wmv", "wvx", "wmp", "wmx",  "wmz", "wms", "mpe",
+                          "midi", "rmi", "mid", "m1v", "mp2", "mpa", "mpv2", "snd", "dat", "pellum", "m3u", "pls"};
+        for (const QString& extension : SHE::TodaysMediaTypes())
+            set.insert(extension);
+        return set;
+    }();
     const QString name = SHE::FileNameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
-    return accepted.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+    return accepted.contains(name.mid(dot + 1).toLower());
 }
 
-// The local files of a drop in the desktop's file-list format, in their order; the first `most` of them
-// when `most` is given.
-QStringList droppedFiles(const QMimeData* data, qsizetype most = -1)
+// The local files of a drop in the desktop's file-list format, in their order.
+QStringList droppedFiles(const QMimeData* data)
 {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls()) {
-        if (files.size() == most)
-            break;
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        if (!url.isLocalFile())
             continue;
+        if (!url.host().isEmpty()) {
+            if (const QString file = url.toLocalFile(); !file.isEmpty())
+                files << file;
+            continue;
+        }
         // A name in other bytes than UTF-8 comes percent-encoded: it is listed by its text and plays by
         // those bytes.
-        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        files << (url.host().isEmpty() ? TextFile::pathText(bytes) : url.toLocalFile());
+        const QString encoded = url.path(QUrl::FullyEncoded);
+        if (!encoded.isEmpty())
+            files << TextFile::pathText(QByteArray::fromPercentEncoding(encoded.toLatin1()));
     }
     return files;
 }
 
-bool dropAcceptable(const QMimeData* data)
+// Every file of the drag is one the player takes, or none is taken: a drag that carries something
+// else is refused while it is still over the window, so nothing is left out without the user seeing.
+bool filesAcceptable(const QStringList& files)
 {
-    // Every file of the drag is one the player takes, or none is taken: a drag that carries something
-    // else is refused while it is still over the window, so nothing is left out without the user seeing.
-    const QStringList files = droppedFiles(data);
     return !files.isEmpty() && std::all_of(files.cbegin(), files.cend(), acceptedExtension);
+}
+
+// The verdict on the drag over the window now, judged when it enters: a pointer move asks it again
+// without reading the drag's files once more (a drag of 100 000 files would take a moment a move).
+struct {
+    const QMimeData* data = nullptr;
+    bool taken = false;
+} dragVerdict;
+
+bool dropAcceptable(const QMimeData* data, bool entering = false)
+{
+    if (entering || data != dragVerdict.data)
+        dragVerdict = {data, filesAcceptable(droppedFiles(data))};
+    return dragVerdict.taken;
 }
 
 // A list box point in twips, as the list's pixels.
@@ -267,7 +288,7 @@ bool Form1::overDropTarget(const QPoint& pos) const
 // edge reaches the video and the list; where it may be dropped is told on every move and on the drop.
 void Form1::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (dropAcceptable(e->mimeData()) && (e->possibleActions() & Qt::CopyAction)) {
+    if (dropAcceptable(e->mimeData(), true) && (e->possibleActions() & Qt::CopyAction)) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     } else {
@@ -288,15 +309,21 @@ void Form1::dragMoveEvent(QDragMoveEvent* e)
 
 void Form1::dropEvent(QDropEvent* e)
 {
-    if (!overDropTarget(e->position().toPoint()) || !dropAcceptable(e->mimeData()) ||
-        !(e->possibleActions() & Qt::CopyAction)) {
+    dragVerdict = {};
+    if (!overDropTarget(e->position().toPoint()) || !(e->possibleActions() & Qt::CopyAction)) {
+        e->ignore();
+        return;
+    }
+    // The files are read once more here, and judged by what is dropped.
+    const QStringList files = droppedFiles(e->mimeData());
+    if (!filesAcceptable(files)) {
         e->ignore();
         return;
     }
     e->setDropAction(Qt::CopyAction);
     e->accept();
     // The rows of many files are numbered once, not once a file.
-    List1->AddItems(droppedFiles(e->mimeData()));
+    List1->AddItems(files);
     REL();
     List2->setListIndex(List1->ListCount() - 1);
 }
