@@ -1,9 +1,9 @@
 #pragma once
 // How every control owns its mpv engine: none until `use` makes it (or `takeFrom` takes one made ahead
 // elsewhere), then that one, freed with the holder or by `reset`. The engine is a child of the holder's
-// parent, or of the application when none is given, so that an engine nobody freed goes before the
-// process ends; the holder never points at an engine that is gone. `wire` connects each engine the
-// holder gets to its control.
+// parent, or of the application when none is given (or the parent is gone), so that an engine nobody
+// freed goes before the process ends; the holder never points at an engine that is gone. `wire`
+// connects each engine the holder gets to its control.
 #include "platform/media/mpvengine.h"
 
 #include <QPointer>
@@ -29,6 +29,6 @@ private:
     void own(MpvEngine* engine);
 
     QPointer<MpvEngine> engine_;
-    QObject* parent_;
+    QPointer<QObject> parent_;
     Wire wire_;
 };
