@@ -273,16 +273,19 @@ private:
     void ShuffleNext();
     void toggleOption(MenuItem* item, const QString& key);
     void playListRow(int row);
-    bool passedOver(int row);  // the advance skips the row: it has played, or its file is missing (told)
-    bool passOverMissing(int row);
-    void passOver(int row, const QString& why);
+    // Whether the advance skips the row: it has played (its "#" mark), or its file is missing (noted).
+    bool playedOrMissing(int row);
+    // Whether the row's file is missing; a missing one is named in the status text as passed over.
+    bool noteIfMissing(int row);
+    // When the row's file is missing: notes it and advances past it (the row stays). Whether it did.
+    bool skipIfMissing(int row);
+    // Moves on from a row that cannot be played to the next that can, or ends the playing with `why`.
+    void advancePast(int row, const QString& why);
     void nextRound();
     // How many rows were passed over since a clip last opened or the playing ended.
-    int passedOverRun_ = 0;
+    int skippedSinceOpen_ = 0;
     // The clip serial of the address opened on its own that was told it could not be opened.
     quint64 toldUnopened_ = 0;
-    // Whether the row's file is missing; a missing one is named in the status text as passed over.
-    bool missingPassedOver(int row);
     // Names `path` in the status text of the files passed over of late.
     void notePassedOver(const QString& path);
     // The files passed over of late (each once), the first few by name, and since when the status text

@@ -99,7 +99,7 @@ void Form1::playListRow(int row)
         if (!idle)
             break;
         for (;;) {
-            while (i < List2->ListCount() && passedOver(i))
+            while (i < List2->ListCount() && playedOrMissing(i))
                 ++i;
             if (i < List2->ListCount() || List2->ListCount() >= List1->ListCount())
                 break;
@@ -149,7 +149,7 @@ void Form1::ShuffleNext()
     // With RepeatAll an emptied pool is refilled for a new round, at most once in one call; with nothing
     // left to draw the draw gives up at once rather than draw for ever.
     bool refilled = false;
-    bool allPassedOver = false;  // the skip went round the whole list
+    bool skipWentRound = false;  // the skip went round the whole list
     // Events are handled between draws, often enough for the window to answer while a long pool of
     // missing rows is drawn: at the first draw and then every few milliseconds, not at every draw.
     QElapsedTimer sinceEvents;
@@ -179,7 +179,7 @@ void Form1::ShuffleNext()
                 continue;  // drawn meanwhile (a row clicked while events were handled)
         }
         ShufflePool[CurrentIndex].clear();
-        if (missingPassedOver(CurrentIndex)) {
+        if (noteIfMissing(CurrentIndex)) {
             missingHere.push_back(CurrentIndex);
             continue;  // a row whose file is missing is passed over: draw again
         }
@@ -188,12 +188,12 @@ void Form1::ShuffleNext()
             // marks hold nothing back: a new round has begun and the drawn row plays, so each row plays
             // once a round. The row that plays leaves the pool, wherever the skip found it.
             const int drawn = CurrentIndex;
-            while (!allPassedOver && passedOver(CurrentIndex))
+            while (!skipWentRound && playedOrMissing(CurrentIndex))
                 if ((CurrentIndex = (CurrentIndex + 1) % n) == drawn)
-                    allPassedOver = true;
+                    skipWentRound = true;
             ShufflePool[CurrentIndex].clear();
         } else {
-            while (passedOver(CurrentIndex)) {
+            while (playedOrMissing(CurrentIndex)) {
                 ++CurrentIndex;
                 if (CurrentIndex >= n)
                     return;
@@ -204,9 +204,9 @@ void Form1::ShuffleNext()
     }
 }
 
-bool Form1::passedOver(int row)
+bool Form1::playedOrMissing(int row)
 {
-    return List2->List(row).startsWith(QLatin1Char('#')) || missingPassedOver(row);
+    return List2->List(row).startsWith(QLatin1Char('#')) || noteIfMissing(row);
 }
 
 namespace {
@@ -214,7 +214,7 @@ constexpr qint64 kPassedOverShownMs = 8000;  // how long the status text names f
 constexpr qsizetype kPassedOverNamed = 2;    // how many of them it names; the rest it counts
 }
 
-bool Form1::missingPassedOver(int row)
+bool Form1::noteIfMissing(int row)
 {
     const QString path = List1->List(row);
     if (!missingFiles_(path))

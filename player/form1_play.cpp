@@ -28,7 +28,7 @@ void Form1::List1_Click()
     if (CurrentIndex >= 0 && CurrentIndex < ShufflePool.size())
         ShufflePool[CurrentIndex].clear();
     const QString p = List1->List(CurrentIndex);
-    if (passOverMissing(CurrentIndex))
+    if (skipIfMissing(CurrentIndex))
         return;
 
     const Route route = RouteOf(p);
@@ -132,7 +132,7 @@ void Form1::mp_StateChanged()
         return;
     // The clip opened (its tracks are known): the rows passed over before it are a new stretch.
     if (mp->HasVideo().has_value())
-        passedOverRun_ = 0;
+        skippedSinceOpen_ = 0;
     // The clip is still opening when the play step shows it: the range follows once the duration is known.
     SeekBarRange();
     // Once the tracks are known, the clip's own media decides over marquee's rule of names: a clip of sound

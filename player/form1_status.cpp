@@ -82,13 +82,13 @@ bool Form1::dropFailedClip(bool fromMp)
         return false;
     // Only a file that is there but cannot be played is dropped; one that went away while it played
     // (its drive unplugged) is passed over and kept.
-    if (passOverMissing(selected))
+    if (skipIfMissing(selected))
         return false;
     // An address that cannot be reached now (the network is down, its server is away) is no bad file:
     // it is passed over and kept, as a missing file is, for the day it can be reached again.
     if (SHE::IsAddress(List1->List(selected))) {
         notePassedOver(List1->List(selected));
-        passOver(selected, QStringLiteral("Could not be opened: "));
+        advancePast(selected, QStringLiteral("Could not be opened: "));
         return false;
     }
     if (selected == List1->ListCount() - 1) {
@@ -110,11 +110,11 @@ bool Form1::dropFailedClip(bool fromMp)
 // dropped: it keeps its place and its text in both lists, so the saved list keeps the path for the day
 // the drive comes back. A row that names a list file on such a drive is passed over and kept the same
 // way. Returns false, doing nothing, when the row's file is there (or the row is an address).
-bool Form1::passOverMissing(int row)
+bool Form1::skipIfMissing(int row)
 {
-    if (!missingPassedOver(row))
+    if (!noteIfMissing(row))
         return false;
-    passOver(row, QStringLiteral("File not found: "));
+    advancePast(row, QStringLiteral("File not found: "));
     return true;
 }
 
@@ -123,19 +123,19 @@ bool Form1::passOverMissing(int row)
 // wrapping to the top only with RepeatAll (with shuffle, a draw). Once as many rows have been passed
 // over as the list holds with nothing opened in between, nothing is playable: the playing ends, also
 // with RepeatAll, rather than go round again.
-void Form1::passOver(int row, const QString& why)
+void Form1::advancePast(int row, const QString& why)
 {
     const QString notice = why + TextFile::shownLine(List1->List(row));
     const int n = List2->ListCount();
     int next = -1;
-    ++passedOverRun_;
-    if (passedOverRun_ >= n) {
+    ++skippedSinceOpen_;
+    if (skippedSinceOpen_ >= n) {
         // Every row had its turn.
     } else if (shu->Checked()) {
         ShuffleNext();  // draws no missing row
         next = List2->ListIndex() != row ? List2->ListIndex() : -1;
     } else {
-        for (int i = row + 1; next < 0 && passedOverRun_ < n; ++i) {
+        for (int i = row + 1; next < 0 && skippedSinceOpen_ < n; ++i) {
             if (i >= n) {
                 if (!en->Checked())
                     break;
@@ -143,17 +143,17 @@ void Form1::passOver(int row, const QString& why)
             }
             if (i == row)
                 break;
-            if (!missingPassedOver(i))
+            if (!noteIfMissing(i))
                 next = i;
             else
-                ++passedOverRun_;
+                ++skippedSinceOpen_;
         }
         if (next >= 0)
             List2->setListIndex(next);
     }
     if (next < 0) {
         // Nothing to play: whatever played stops, and the notice stays where the title was.
-        passedOverRun_ = 0;
+        skippedSinceOpen_ = 0;
         st_Click();
         CurrentIndex = row;
         setWindowTitle(QStringLiteral("PellumPlayer >> ") + notice);
@@ -174,7 +174,7 @@ void Form1::Timer3_Timer()
 
 void Form1::mp_EndOfStream(long)
 {
-    passedOverRun_ = 0;  // a row played to its end
+    skippedSinceOpen_ = 0;  // a row played to its end
     if (List1->List(CurrentIndex) == mp->FileName() && CurrentIndex >= 0 && CurrentIndex < List2->ListCount())
         List2->setList(CurrentIndex, QStringLiteral("#") + List2->List(CurrentIndex));
     ++CurrentIndex;
@@ -185,10 +185,10 @@ void Form1::mp_EndOfStream(long)
         return;
     }
     // Rows whose file is missing count as not there: the row that ended may still be the last one.
-    while (CurrentIndex >= 0 && CurrentIndex < List2->ListCount() && missingPassedOver(CurrentIndex))
+    while (CurrentIndex >= 0 && CurrentIndex < List2->ListCount() && noteIfMissing(CurrentIndex))
         ++CurrentIndex;
     if (CurrentIndex != List2->ListCount()) {
-        while (CurrentIndex < List2->ListCount() && passedOver(CurrentIndex))
+        while (CurrentIndex < List2->ListCount() && playedOrMissing(CurrentIndex))
             ++CurrentIndex;
         if (CurrentIndex >= 0 && CurrentIndex < List2->ListCount()) {
             List2->setListIndex(CurrentIndex);
@@ -202,7 +202,7 @@ void Form1::mp_EndOfStream(long)
 
 // RepeatAll's next round in order: the played marks go, as a full rebuild of the rows drops them, and
 // row 0 plays (or the first row after it whose file is there). A round in which no row can be played
-// ends the playing (see passOver), so a list of missing files or unreachable addresses is not gone
+// ends the playing (see advancePast), so a list of missing files or unreachable addresses is not gone
 // round for ever.
 void Form1::nextRound()
 {

@@ -2,9 +2,8 @@
 
 #include "platform/cdiolock.h"
 #include "platform/drives/drives.h"
-#include "platform/media/mpvengine.h"
+#include "platform/media/engineholder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -48,10 +47,22 @@ QSet<QString>& openTrays()
     return s;
 }
 
+void park(const QString& device, int frames);
+
 // What the one engine plays. While `device` is set the engine has that disc (`toc`) loaded, or is loading
 // it, and its play position is the engine's; otherwise the disc `parkedDevice` stands at `parkedAt`.
 struct Player {
-    MpvEngine* engine = nullptr;
+    EngineHolder engine{nullptr, [this](MpvEngine& e) {
+        QObject::connect(&e, &MpvEngine::fileEnded, &e, [this](const QString& reason) {
+            if (reason == QLatin1String("stop") || device.isEmpty())
+                return;
+            // The disc played to its end (or could not be read): it stands stopped at its end.
+            if (reason == QLatin1String("eof"))
+                park(device, toc.leadOut);
+            device.clear();
+            mode = Stopped;
+        });
+    }};
     QString device;
     Drives::Toc toc;
     enum Mode { Stopped, Playing, Paused } mode = Stopped;
@@ -156,31 +167,11 @@ void stopPlaying()
         p.engine->stop();
 }
 
-MpvEngine* engine()
-{
-    Player& p = player();
-    if (!p.engine) {
-        p.engine = new MpvEngine(QCoreApplication::instance());
-        QObject::connect(p.engine, &MpvEngine::fileEnded, p.engine, [](const QString& reason) {
-            Player& pl = player();
-            if (reason == QLatin1String("stop") || pl.device.isEmpty())
-                return;
-            // The disc played to its end (or could not be read): it stands stopped at its end.
-            if (reason == QLatin1String("eof"))
-                park(pl.device, pl.toc.leadOut);
-            pl.device.clear();
-            pl.mode = Player::Stopped;
-        });
-        QObject::connect(p.engine, &QObject::destroyed, [] { player() = Player(); });
-    }
-    return p.engine;
-}
-
 // Plays the disc in `device` from `frames` on.
 void playFrom(const QString& device, const Drives::Toc& toc, int frames)
 {
     Player& p = player();
-    MpvEngine* e = engine();
+    MpvEngine* e = &p.engine.use();
     const double seconds = double(frames - toc.starts.first()) / kFramesPerSecond;
     if (p.device != device || e->idle()) {
         stopPlaying();
@@ -346,7 +337,7 @@ int mciSendString(const QString& command, QString* result) { return inUse().send
 
 QString deviceOf(const QString& alias) { return aliases().value(alias.toLower()).device; }
 
-bool hasEngine() { return player().engine != nullptr; }
+bool hasEngine() { return bool(player().engine); }
 
 int Device::send(const QString& command, QString* result)
 {

@@ -1,7 +1,6 @@
 #include "platform/media/mediaplayer.h"
 
 #include "platform/eventwait.h"
-#include "platform/media/mpvengine.h"
 #include "platform/media/videoview.h"
 
 #include <QActionGroup>
@@ -35,7 +34,7 @@ double mpvVolume(int volume)
 
 // The engine PrepareAhead made and the clip it opened, until a player takes them.
 struct Ahead {
-    QPointer<MpvEngine> engine;
+    EngineHolder engine;
     QString path;
 };
 
@@ -51,26 +50,27 @@ void MediaPlayer::PrepareAhead(const QString& path)
 {
     if (path.isEmpty() || ahead().engine)
         return;
-    auto* engine = new MpvEngine(QCoreApplication::instance());
-    engine->load(path, true);
-    ahead() = {engine, path};
+    ahead().engine.use().load(path, true);
+    ahead().path = path;
 }
 
 MediaPlayer::MediaPlayer(QWidget* parent)
-    : QWidget(parent), engine_(ahead().engine), view_(new VideoView(this))
+    : QWidget(parent), engine_(this, [this](MpvEngine& e) { wire(e); }), view_(new VideoView(this))
 {
-    if (engine_) {
-        engine_->setParent(this);
-        prepared_ = std::exchange(ahead(), {}).path;
-    } else {
-        engine_ = new MpvEngine(this);
-    }
+    if (engine_.takeFrom(ahead().engine))
+        prepared_ = std::exchange(ahead().path, {});
+    else
+        engine_.use();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->installEventFilter(this);
     setMouseTracking(true);
-    connect(engine_, &MpvEngine::fileEnded, this, [this](const QString& reason) {
+}
+
+void MediaPlayer::wire(MpvEngine& engine)
+{
+    connect(&engine, &MpvEngine::fileEnded, this, [this](const QString& reason) {
         prepared_.clear();
         if (fileName_.isEmpty()) {  // a prepared clip: nothing the windows know of has ended
             emit stateChanged();
@@ -82,7 +82,7 @@ MediaPlayer::MediaPlayer(QWidget* parent)
         if (reason == QLatin1String("eof"))
             emit EndOfStream(0);
     });
-    connect(engine_, &MpvEngine::propertiesChanged, this, [this] {
+    connect(&engine, &MpvEngine::propertiesChanged, this, [this] {
         applyDisplaySize();  // the tracks may have just become known
         emit stateChanged();
     });
@@ -91,11 +91,11 @@ MediaPlayer::MediaPlayer(QWidget* parent)
 MediaPlayer::~MediaPlayer()
 {
     // The engine goes first: it draws into the view, which may be in the full-screen window.
-    delete engine_;
+    engine_.reset();
     delete fullScreen_;
 }
 
-MpvEngine& MediaPlayer::engine() const { return *engine_; }
+MpvEngine& MediaPlayer::engine() const { return *engine_.get(); }
 
 QString MediaPlayer::FileName() const { return fileName_; }
 
@@ -111,7 +111,7 @@ void MediaPlayer::setFileName(const QString& path)
         engine_->stop();
         return;
     }
-    view_->attach(*engine_);
+    view_->attach(engine());
     if (prepared)
         engine_->setFlag("pause", false);
     else
@@ -124,7 +124,7 @@ void MediaPlayer::Prepare(const QString& path)
         return;
     const bool opened = path == prepared_ && !engine_->idle();  // opened ahead
     prepared_ = path;
-    view_->attach(*engine_);
+    view_->attach(engine());
     if (!opened)
         engine_->load(path, true);
 }
@@ -300,7 +300,7 @@ void MediaPlayer::Play()
     if (engine_->idle()) {
         error_ = false;
         ++clipSerial_;
-        view_->attach(*engine_);
+        view_->attach(engine());
         engine_->load(fileName_);
         engine_->setDouble("speed", rate_);
         if (startAt_ > 0)

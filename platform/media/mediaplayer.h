@@ -3,12 +3,13 @@
 // and answers the members the windows use (file name, position, duration, rate, display size, play
 // state, volume, error flag, play/pause/stop/open, info strings, its own menu). Built on one mpv engine;
 // every getter reads the engine's property cache and never waits on mpv.
+#include "platform/media/engineholder.h"
+
 #include <QHash>
 #include <QWidget>
 #include <QString>
 #include <optional>
 
-class MpvEngine;
 class QMenu;
 class VideoView;
 
@@ -92,11 +93,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void wire(MpvEngine& engine);
     void applyDisplaySize();
     void enterFullScreen();
     void leaveFullScreen();
 
-    MpvEngine* engine_;
+    EngineHolder engine_;
     VideoView* view_;
     QMenu* menu_ = nullptr;
     QWidget* fullScreen_ = nullptr;  // the window the view moves into for full screen

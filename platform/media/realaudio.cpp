@@ -1,6 +1,6 @@
 #include "platform/media/realaudio.h"
 
-#include "platform/media/mpvengine.h"
+#include "platform/media/engineholder.h"
 #include "platform/media/videoview.h"
 
 #include <QEvent>
@@ -13,31 +13,22 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
 
 // One clip shared by every instance on the same console. The engine is made on first use and freed
 // with the console's last instance.
 struct RealAudio::Console {
-    std::unique_ptr<MpvEngine> engine;
+    EngineHolder engine{nullptr, [this](MpvEngine& e) {
+        QObject::connect(&e, &MpvEngine::fileEnded, &e, [this](const QString& reason) {
+            ended = reason == QLatin1String("eof");
+            failed = reason == QLatin1String("error");
+        });
+    }};
     QString source;
     bool ended = false;
     bool failed = false;
     int instances = 0;
     int fullScreen = 0;
     QPointer<VideoView> picture;
-
-    MpvEngine& mpv()
-    {
-        if (!engine) {
-            engine = std::make_unique<MpvEngine>();
-            QObject::connect(engine.get(), &MpvEngine::fileEnded, engine.get(),
-                             [this](const QString& reason) {
-                                 ended = reason == QLatin1String("eof");
-                                 failed = reason == QLatin1String("error");
-                             });
-        }
-        return *engine;
-    }
 };
 
 RealAudio::Console& RealAudio::console(const QString& name)
@@ -110,7 +101,7 @@ void RealAudio::DoPlay()
 {
     if (console_->source.isEmpty())
         return;
-    MpvEngine& mpv = console_->mpv();
+    MpvEngine& mpv = console_->engine.use();
     if (console_->picture)
         console_->picture->attach(mpv);
     if (mpv.idle()) {

@@ -1,5 +1,6 @@
 // The media-player control on the real mpv engine (null audio and video), playing WAV files the tests
 // write.
+#include "platform/media/engineholder.h"
 #include "platform/media/mediaaddress.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/mpvengine.h"
@@ -707,6 +708,37 @@ private slots:
         QThread::msleep(1500);  // no events
         QVERIFY2(waitFor([&] { return mp.CurrentPosition() >= 0.8; }, 400),
                  qPrintable(QStringLiteral("at %1 s").arg(mp.CurrentPosition())));
+    }
+
+    // A control's engine: none until first use, then the same one; it goes with the control it belongs
+    // to (also when that control is freed first), and one taken over plays for its new holder alone.
+    void engineHolder()
+    {
+        auto* control = new QObject;
+        EngineHolder held(control);
+        QVERIFY(!held);
+        MpvEngine& engine = held.use();
+        QCOMPARE(&held.use(), &engine);
+        QPointer<MpvEngine> watched = &engine;
+        EngineHolder taker, empty;
+        QVERIFY(!taker.takeFrom(empty));
+        QVERIFY(taker.takeFrom(held));
+        QVERIFY(!held);
+        QCOMPARE(taker.get(), &engine);
+        delete control;  // no longer the engine's
+        QVERIFY(watched);
+        QSignalSpy ends(&engine, &MpvEngine::fileEnded);
+        engine.load(writeWav(env.path("held.wav"), 0.3));
+        QVERIFY(waitFor([&] { return ends.count() == 1; }));
+        QCOMPARE(ends.first().first().toString(), QStringLiteral("eof"));
+
+        auto* owner = new QObject;
+        EngineHolder mine(owner);
+        watched = &mine.use();
+        delete owner;  // takes its engine along
+        QVERIFY(!watched);
+        QVERIFY(!mine);
+        QVERIFY(mine.use().isValid());  // a new one is made on the next use
     }
 
     void flagMembersAndDisplaySize()
