@@ -1,11 +1,13 @@
 #include "platform/sessionend.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +40,13 @@ void run(const std::function<bool()>& mayAsk)
         callback()(mayAsk);
 }
 
+bool looping = false;                // exec() runs
+std::function<void()>& endWaiting()  // an end on its way to exec()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 void install()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wakeFds) != 0) {
@@ -52,7 +61,8 @@ void install()
         char buf[64];
         while (::read(wakeFds[1], buf, sizeof buf) > 0) {
         }
-        run([] { return false; });
+        if (callback())
+            endFromTheTop([] { run([] { return false; }); });
     });
     struct sigaction sa = {};
     sa.sa_handler = onSignal;
@@ -85,6 +95,34 @@ void watch(std::function<void(const std::function<bool()>& mayAsk)> ends)
         installed = true;
         install();
     }
+}
+
+int exec()
+{
+    looping = true;
+    const int code = QCoreApplication::exec();
+    looping = false;
+    if (const std::function<void()> end = std::exchange(endWaiting(), nullptr)) {
+        // Nothing is on the stack but this: the end may release every window.
+        end();
+        // What the end released goes now, as it would have in the loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return code;
+}
+
+void endFromTheTop(std::function<void()> end)
+{
+    if (!looping) {
+        end();
+        return;
+    }
+    if (endWaiting())
+        return;
+    endWaiting() = std::move(end);
+    // Ends the main loop and every loop inside it (message boxes, menus); a road that yields to events
+    // goes on to its end first.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace SessionEnd

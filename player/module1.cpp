@@ -335,7 +335,9 @@ void Main(const QString& commandLine)
             for (const QString& line : std::exchange(mode().handedOver, {}))
                 QTimer::singleShot(0, qApp, [line] { takeHandedOver(line); });
             if (std::exchange(mode().endWaiting, false))
-                QTimer::singleShot(0, qApp, [] { EndSession([] { return false; }); });
+                QTimer::singleShot(0, qApp, [] {
+                    SessionEnd::endFromTheTop([] { EndSession([] { return false; }); });
+                });
         }
     } starting;
     SettingsStore::setFailureHandler(tellSettingsNotSaved);
@@ -545,7 +547,7 @@ int run(int argc, char** argv)
         qWarning("PellumPlayer: the flat buttons were not registered: %s", qPrintable(unregistered));
     SessionEnd::watch([](const std::function<bool()>& mayAsk) { EndSession(mayAsk); });
     Main(TextFile::pathText(commandLine));
-    const int code = app.exec();
+    const int code = SessionEnd::exec();
     // What is still kept back (another program held the settings' lock to the end) is written now that
     // no window waits for it; what cannot be is named in the log.
     QString why;

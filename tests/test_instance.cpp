@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -361,8 +362,12 @@ private slots:
         QCOMPARE(Module1::ClaimPlayer(line), SingleInstance::Outcome::NoAnswer);
         qInfo("the start gave up after %lld ms", qlonglong(clock.elapsed()));
         if (named.isEmpty()) {
-            player.signal(SIGKILL);
-            QVERIFY(player.waitEnded());
+            // Come back to life, it takes what was sent (the switch to the compact mode, say) while the
+            // user's system ends it: it ends normally all the same.
+            player.signal(SIGCONT);
+            player.signal(SIGTERM);
+            QVERIFY(player.waitEnded(10000));
+            QCOMPARE(player.exitCode(), 0);
         } else {
             // Come back to life, the player still takes the file the start had sent.
             player.signal(SIGCONT);
@@ -382,6 +387,46 @@ private slots:
                  qPrintable(text));
         // This start did not become a player of its own.
         QVERIFY(!Form1::isLoaded());
+    }
+
+    // A start's "/J" switches a player in the main window to the compact mode, and a signal ends the player
+    // at about the same moment. The switch handles events on its way (the compact windows are built, the
+    // title is cut from the file's name): the end waits until it is through, and the player ends normally
+    // with its list stored, in the mode it was in when the end ran. Many rounds, each a fresh player, the
+    // signal at close moments after the start was answered.
+    void handedSwitchAndAnEndAtOnce_data()
+    {
+        QTest::addColumn<int>("afterUs");  // the signal, this long after the answer
+        QTest::newRow("at once") << 0;
+        QTest::newRow("0.5 ms later") << 500;
+        QTest::newRow("2 ms later") << 2000;
+        QTest::newRow("10 ms later") << 10000;
+    }
+    void handedSwitchAndAnEndAtOnce()
+    {
+        QFETCH(int, afterUs);
+        int compactEnds = 0;
+        for (int round = 0; round < 6; ++round) {
+            freshEnv();
+            fx.env->writeFile("home/afore.pellum", "/m/previous.wav\r\n");
+            // Every folder of the name is one more step of the title's cut.
+            const QByteArray song = wavNamed("a/b/c/d/e/f/g/h/song.wav");
+            PlayerProcess player;
+            QVERIFY(startPlayer(player, {song}));
+            QCOMPARE(Module1::ClaimPlayer("/J"), SingleInstance::Outcome::HandedOver);
+            std::this_thread::sleep_for(std::chrono::microseconds(afterUs));
+            player.signal(SIGTERM);
+            QVERIFY2(player.waitEnded(scaledMs(10000)), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(player.exitCode() == 0, qPrintable(QStringLiteral("round %1: the player ended with %2")
+                                                            .arg(round)
+                                                            .arg(player.exitCode())));
+            QCOMPARE(aforeRows(), (QByteArrayList{"/m/previous.wav", song}));
+            const QString start = storedSetting("start");
+            QVERIFY2(start == "form1" || start == "pellum", qPrintable(start));
+            compactEnds += start == "pellum" ? 1 : 0;
+            SingleInstance::release();
+        }
+        qInfo("the end ran in the compact mode in %d of 6 rounds", compactEnds);
     }
 
     // The settings, the component registry, the program folder and the socket are found by one reading of
