@@ -56,6 +56,18 @@ class MainRoadTest : public QObject {
         return p.waitForFinished(30000) && p.exitCode() == 0 ? rm : QString();
     }
 
+    // A fresh main window, shown, with RepeatAll ("en") and shuffle ("shu") on as `options` names them.
+    Form1& shownWith(const QString& options)
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        if (options.contains("en"))
+            f.en_Click();
+        if (options.contains("shu"))
+            f.shu_Click();
+        return f;
+    }
+
 private slots:
     void firstRunAndShutdown()
     {
@@ -450,12 +462,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(QString, options);
         QFETCH(int, plays);
-        Form1& f = fx.fresh();
-        f.show();
-        if (options.contains("en"))
-            f.en_Click();
-        if (options.contains("shu"))
-            f.shu_Click();
+        Form1& f = shownWith(options);
         QStringList paths;
         for (int i = 0; i < rows.size(); ++i) {
             const QString name = QStringLiteral("r%1.wav").arg(i);
@@ -513,12 +520,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(QString, options);
         QFETCH(int, plays);
-        Form1& f = fx.fresh();
-        f.show();
-        if (options.contains("en"))
-            f.en_Click();
-        if (options.contains("shu"))
-            f.shu_Click();
+        Form1& f = shownWith(options);
         QStringList paths, dead;
         for (int i = 0; i < rows.size(); ++i) {
             paths << (rows[i] == "ok" ? writeWav(fx.env->path(QStringLiteral("r%1.wav").arg(i)), 5.0)
