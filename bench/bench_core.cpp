@@ -80,13 +80,19 @@ const QStringList& rows100k(bool missing)
     return rows;
 }
 
+// The main window stopped, with both lists empty.
+void emptied(Form1& f)
+{
+    f.st_Click();
+    f.List1->Clear();
+    f.List2->Clear();
+}
+
 // The main window with the 100 000 rows listed and nothing playing; RepeatAll and Shuffle as given.
 Form1& listed(bool missing, bool repeatAll = false, bool shuffle = false)
 {
     Form1& f = Form1::instance();
-    f.st_Click();
-    f.List1->Clear();
-    f.List2->Clear();
+    emptied(f);
     f.List1->AddItems(rows100k(missing));
     f.REL();
     f.en->setChecked(repeatAll);
@@ -113,9 +119,7 @@ void BM_importj100k(benchmark::State& state)
     Form1& f = listed(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        f.st_Click();
-        f.List1->Clear();
-        f.List2->Clear();
+        emptied(f);
         state.ResumeTiming();
         f.importj(list, 1);
         settle();
@@ -148,9 +152,7 @@ void BM_importRelative5000SlowLook(benchmark::State& state)
     QStringList read;
     for (auto _ : state) {
         state.PauseTiming();
-        f.st_Click();
-        f.List1->Clear();
-        f.List2->Clear();
+        emptied(f);
         state.ResumeTiming();
         if (missing) {
             PlayListFile::read(list, PlayListFile::Rule::Import, &read);
@@ -163,9 +165,7 @@ void BM_importRelative5000SlowLook(benchmark::State& state)
     }
     if (read.value(0) != folder + "/sub/song0000.wav")
         state.SkipWithError("the rows were not read into the list's folder");
-    f.st_Click();
-    f.List1->Clear();
-    f.List2->Clear();
+    emptied(f);
 }
 BENCHMARK(BM_importRelative5000SlowLook)->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

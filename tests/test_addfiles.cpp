@@ -5,13 +5,13 @@
 #include "platform/drives/drives.h"
 #include "player/playlistfile.h"
 #include "tests/player_fixture.h"
+#include "tests/support/stepclock.h"
 #include "tests/support/smalldisk.h"
 #include "player/she.h"
 #include "ui/design.h"
 #include "ui/twips.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -900,24 +900,22 @@ private slots:
         const QByteArray huge = "/music/" + QByteArray(50 * 1024 * 1024, 'z') + "\r\n";
         fx.env->writeFile("home/LNKs/a-keep", (keep + "\r\n").toUtf8());
         const QString big = fx.env->writeFile("home/LNKs/b-huge", huge);
-        const qint64 second = scaledMs(1000);
-        QElapsedTimer t;
-        t.start();
+        StepClock clock;
         Form2& d = Form2::instance();
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCoreApplication::processEvents();
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "shown");
         const QString cut = QStringLiteral("/music/") + QString(256 - 7, QLatin1Char('z')) + QChar(0x2026);
         QCOMPARE(d.LS->model()->index(1, 0).data().toString(), cut);
         QCOMPARE(d.LS->model()->index(0, 0).data().toString(), keep);
         const QString reason = rowOutOfReach(d.LS, 1);
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
 
-        t.restart();
+        clock.restart();
         Dialogs::answer(int(Dialogs::Cancel));
         d.LS->setListIndex(1);
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the click answered after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "the click answered");
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown()[0].text, "[" + cut + "]  this directory is not exist!Do you want to delete this shortcut?");
         QVERIFY(fx.env->readFile(big) == huge);

@@ -240,7 +240,7 @@ private slots:
         p.Label4_Click();
         QVERIFY(waitFor([] { return mk().PlayState() == 0; }));
         p.Label3_Click();  // stopped: nothing
-        QTest::qWait(scaledMs(200));
+        QTest::qWait(scaledMs(200));  // time for a wrong resume to show
         QCOMPARE(mk().PlayState(), 0);
         p.Label2_Click();
         QVERIFY(waitFor([] { return mk().PlayState() == 2; }));
@@ -302,7 +302,7 @@ private slots:
         // A cancelled dialog leaves the clip playing and the title as it was.
         Dialogs::answer(QString());
         p.Image1_Click();
-        QTest::qWait(scaledMs(150));
+        QTest::qWait(scaledMs(150));  // time for a wrong change of clip to show
         QCOMPARE(mk().FileName(), a);
         QCOMPARE(mk().PlayState(), 2);
         QCOMPARE(list().List1->ListCount(), 1);
@@ -609,7 +609,7 @@ private slots:
             QVERIFY(waitFor([&] { return mk().FileName() == paths[0] && list().CurrentIndex == 0; }, 5000));
         } else {
             QVERIFY(waitFor([] { return list().CurrentIndex == 2; }, 5000));
-            QTest::qWait(scaledMs(200));
+            QTest::qWait(scaledMs(200));  // time for a wrong play past the end to show
             QCOMPARE(mk().PlayState(), 0);
             p.Label6_Click();  // past the last row: nothing
             QCOMPARE(mk().FileName(), paths[1]);

@@ -542,7 +542,7 @@ private slots:
         QCOMPARE(sockets().size(), 1);  // left behind
         PlayerProcess player;
         QVERIFY(startPlayer(player, {song}, 2));
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong exit over the socket left behind to show
         QVERIFY(player.running());
         QVERIFY(startHandingOver({later}));
         player.signal(SIGTERM);
@@ -609,7 +609,7 @@ private slots:
             return n;
         };
         QVERIFY(waitFor([&] { return runningCount() == 1; }, 15000));
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a second player that stayed up to show
         QCOMPARE(runningCount(), 1);
         PlayerProcess* player = nullptr;
         for (PlayerProcess& p : starts) {

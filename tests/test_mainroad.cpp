@@ -56,6 +56,18 @@ class MainRoadTest : public QObject {
         return p.waitForFinished(30000) && p.exitCode() == 0 ? rm : QString();
     }
 
+    // A fresh main window, shown, with RepeatAll ("en") and shuffle ("shu") on as `options` names them.
+    Form1& shownWith(const QString& options)
+    {
+        Form1& f = fx.fresh();
+        f.show();
+        if (options.contains("en"))
+            f.en_Click();
+        if (options.contains("shu"))
+            f.shu_Click();
+        return f;
+    }
+
 private slots:
     void firstRunAndShutdown()
     {
@@ -311,7 +323,7 @@ private slots:
         PlayerFixture::add(f, wavs(3));
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.List2->List(2).startsWith('#') && f.mp->PlayState() == 0; }));
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong start over at the top to show
         QCOMPARE(f.List2->items(), (QStringList{"#01- t0.wav", "#02- t1.wav", "#03- t2.wav"}));
         QCOMPARE(f.List2->ListIndex(), 2);
     }
@@ -375,7 +387,7 @@ private slots:
         f.List2->setList(2, "#" + f.List2->List(2));
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.List2->List(0).startsWith('#'); }));
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong play of a marked row to show
         QCOMPARE(f.List2->ListIndex(), 0);
         QCOMPARE(f.mp->PlayState(), 0);
     }
@@ -450,12 +462,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(QString, options);
         QFETCH(int, plays);
-        Form1& f = fx.fresh();
-        f.show();
-        if (options.contains("en"))
-            f.en_Click();
-        if (options.contains("shu"))
-            f.shu_Click();
+        Form1& f = shownWith(options);
         QStringList paths;
         for (int i = 0; i < rows.size(); ++i) {
             const QString name = QStringLiteral("r%1.wav").arg(i);
@@ -513,12 +520,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(QString, options);
         QFETCH(int, plays);
-        Form1& f = fx.fresh();
-        f.show();
-        if (options.contains("en"))
-            f.en_Click();
-        if (options.contains("shu"))
-            f.shu_Click();
+        Form1& f = shownWith(options);
         QStringList paths, dead;
         for (int i = 0; i < rows.size(); ++i) {
             paths << (rows[i] == "ok" ? writeWav(fx.env->path(QStringLiteral("r%1.wav").arg(i)), 5.0)
@@ -582,7 +584,7 @@ private slots:
             return n;
         };
         QVERIFY(waitFor([&] { return told() == 1; }));
-        QTest::qWait(scaledMs(400));  // the status timer's next ticks tell it no more
+        QVERIFY(waitForTicks(f.Timer1, 4));  // the status timer's next ticks tell it no more
         QCOMPARE(told(), 1);
         QCOMPARE(f.List1->items(), paths);
     }
@@ -627,7 +629,7 @@ private slots:
         f.List2->setListIndex(0);
         QVERIFY(waitFor([&] { return f.mp->FileName() == paths[1] && f.mp->PlayState() == 2; }));
         QVERIFY(waitFor([&] { return f.Label5->text() == "File not found, passed over:\r\n" + odd; }));
-        QTest::qWait(scaledMs(300));  // the status timer drops nothing
+        QVERIFY(waitForTicks(f.Timer1, 3));  // the status timer drops nothing
         if (socketFd >= 0)
             ::close(socketFd);
         QCOMPARE(f.List1->items(), paths);
@@ -752,7 +754,7 @@ private slots:
             QVERIFY(waitFor([&] { return f.mp->FileName() == paths.last() && f.mp->PlayState() == 2; }));
         else
             QVERIFY(waitFor([&] { return f.windowTitle().startsWith("PellumPlayer >> File not found: "); }));
-        QTest::qWait(200);
+        QVERIFY(waitForTicks(&ticker, 4));  // the gaps after the road's end are counted too
         ticker.stop();
         QVERIFY2(longestGap < scaledMs(2000), qPrintable(QString::number(longestGap)));
 
@@ -808,7 +810,7 @@ private slots:
         QVERIFY(waitFor([&] { return next.size() >= (repeat ? 3 : 2); }));
         if (repeat)
             f.st_Click();
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong further advance to show
         QCOMPARE(next.size(), repeat ? 3 : 2);
         QCOMPARE(next[0], ok[1]);
         QCOMPARE(rowsAtEnds[0], QStringLiteral("#01- t0.wav|02- x.wav|03- t1.wav|04- x.wav"));

@@ -37,7 +37,7 @@ private slots:
                           f.List2->visualRect(f.List2->model()->index(1, 0)).center());
         QVERIFY(waitFor([] { return engineNotices() == 1; }));
         // The status timer's ticks drop no row (the drop would come at the next tick).
-        QTest::qWait(scaledMs(1000));
+        QVERIFY(waitForTicks(f.Timer1, 3));
         QCOMPARE(f.List1->items(), paths);
         QCOMPARE(f.List2->ListCount(), paths.size());
         QCOMPARE(f.Label3->text(), QStringLiteral("Stopped"));
@@ -45,7 +45,7 @@ private slots:
         // The RealMedia window: its row stays too, past the window's own tick.
         f.List2->setListIndex(5);
         QVERIFY(RmF::instance().isVisible());
-        QTest::qWait(scaledMs(1500));
+        QVERIFY(waitForTicks(RmF::instance().Timer1, 2));
         QCOMPARE(f.List1->items(), paths);
 
         f.exitc_Click();
@@ -59,7 +59,7 @@ private slots:
         list.show();
         QCOMPARE(list.List1->items(), paths);
         list.List1->setListIndex(2);
-        QTest::qWait(scaledMs(1000));
+        QVERIFY(waitForTicks(pellum::instance().TTk, 3));  // the compact player's status ticks drop no row
         QCOMPARE(list.List1->items(), paths);
         QCOMPARE(Form5::instance().mk->PlayState(), 0);
         QCOMPARE(engineNotices(), 1);

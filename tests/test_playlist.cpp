@@ -3,6 +3,7 @@
 #include "player/compact/form6.h"
 #include "player/playlistfile.h"
 #include "tests/player_fixture.h"
+#include "tests/support/stepclock.h"
 #include "tests/support/fifo.h"
 #include "tests/support/slowlooks.h"
 
@@ -630,24 +631,21 @@ private slots:
         const QByteArray file = among ? a.toUtf8() + "\r\n" + huge + "\r\n" + b.toUtf8() + "\r\n" : huge + "\r\n";
         const int row = among ? 1 : 0;
         fx.env->writeFile("home/afore.pellum", file);
-        const qint64 second = scaledMs(1000);
-
-        QElapsedTimer t;
-        t.start();
+        StepClock clock;
         Form1& f = Form1::instance();
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCoreApplication::processEvents();
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("shown after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "shown");
         QCOMPARE(f.List1->ListCount(), among ? 3 : 1);
         const QString shown = f.List2->model()->index(row, 0).data().toString();
         QCOMPARE(shown, QStringLiteral("0%1- ").arg(row + 1) + (latin1 ? QStringLiteral("café ") : QStringLiteral("cafe ")) +
                             QString(256 - 5, QLatin1Char('x')) + QChar(0x2026));
 
-        t.restart();
+        clock.restart();
         f.List2->setListIndex(row);
         QCoreApplication::processEvents();
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the click answered after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "the click answered");
         QCOMPARE(f.mp->FileName(), among ? b : QString());
         const QString cutPath = QStringLiteral("/music/") + (latin1 ? QStringLiteral("café ") : QStringLiteral("cafe ")) +
                                 QString(256 - 12, QLatin1Char('x')) + QChar(0x2026);
@@ -659,9 +657,9 @@ private slots:
         QVERIFY(waitFor([&] { return f.Label5->text().startsWith(QStringLiteral("File not found, passed over:\r\n")); }));
         QCOMPARE(f.Label5->text(), QStringLiteral("File not found, passed over:\r\n") + cutPath);
 
-        t.restart();
+        clock.restart();
         f.exitc_Click();
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the exit took %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "the exit");
         QVERIFY(fx.env->readFile(ProgramFolder::file("afore.pellum")) == file);
     }
 

@@ -214,7 +214,7 @@ private slots:
         QVERIFY(waitFor([&] { return f.mp->PlayState() == 2; }));
         f.selecta->trigger();
         Radio::instance().Command1->click();
-        QTest::qWait(scaledMs(200));
+        QTest::qWait(scaledMs(200));  // time for a wrong change of what plays to show
         QCOMPARE(f.mp->FileName(), f.List1->List(0));
         QCOMPARE(f.mp->PlayState(), 2);
     }

@@ -3,9 +3,9 @@
 #include "platform/media/realaudio.h"
 #include "platform/programfolder.h"
 #include "tests/player_fixture.h"
+#include "tests/support/stepclock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -196,9 +196,7 @@ private slots:
         const QString huge = QStringLiteral("/music/") + QString(20 * 1024 * 1024, QLatin1Char('y')) + QStringLiteral(".mp3");
         fx.env->writeFile(SettingsStore::filePath(), "[myplay]\nf1=" + huge.toUtf8() + "\n");
         SettingsStore::reset();
-        const qint64 second = scaledMs(1000);
-        QElapsedTimer t;
-        t.start();
+        StepClock clock;
         Form1& f = Form1::instance();
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -206,12 +204,12 @@ private slots:
         QCOMPARE(shownEntries(f.rff, f.f), QStringList{entry});
         f.rff->popup(f.mapToGlobal(QPoint(10, 10)));
         QVERIFY(QTest::qWaitForWindowExposed(f.rff));
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the menu shown after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "the menu shown");
         f.rff->hide();
 
-        t.restart();
+        clock.restart();
         f.f[1]->trigger();
-        QVERIFY2(t.elapsed() < second, qPrintable(QStringLiteral("the choice answered after %1 ms").arg(t.elapsed())));
+        VERIFY_QUICK(clock, "the choice answered");
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown()[0].text, QStringLiteral("/music/") + QString(256 - 7, QLatin1Char('y')) + QChar(0x2026) +
                                                "\r\n" + kNotify);

@@ -287,7 +287,7 @@ private slots:
         // Moving onto the video area clears the flag, but only the background starts the reset again.
         emit f.mp->MouseMove(0, 0, 10, 10);
         QVERIFY(!f.HoverFlag);
-        QTest::qWait(scaledMs(250));
+        QTest::qWait(scaledMs(250));  // time for a wrong reset of the label to show
         QVERIFY(f.Label1[1]->styleSheet().contains("#0000FF"));
         moveOver(f.Image1);
         QTRY_VERIFY_WITH_TIMEOUT(!f.Label1[1]->styleSheet().contains("#0000FF"), 2000);

@@ -230,7 +230,7 @@ private slots:
         QTest::qWait(scaledMs(300));
         const QString held = ask("status song position");
         QTest::qWait(scaledMs(500));
-        QCOMPARE(ask("status song position"), held);
+        QCOMPARE(ask("status song position"), held);  // a paused disc does not move on
         QCOMPARE(ask("play song"), QString());
         QCOMPARE(ask("status song mode"), QString("playing"));
         QVERIFY(waitFor([&] { return ask("status song position") > held; }, 8000));

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(waitFor([&] { return mp.PlayState() == 2 && mp.CurrentPosition() > 0.05; }));
         QVERIFY(qAbs(mp.Duration() - 0.6) < 0.05);
         QVERIFY(waitFor([&] { return ends.count() > 0; }));
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong second end to show
         QCOMPARE(ends.count(), 1);
         QCOMPARE(mp.PlayState(), 0);
         QCOMPARE(mp.FileName(), wav);  // still named after its end
@@ -146,7 +146,7 @@ private slots:
         mp.setFileName(QString());
         QCOMPARE(mp.FileName(), QString());
         QVERIFY(waitFor([&] { return mp.PlayState() == 0; }));
-        QTest::qWait(scaledMs(1200));
+        QTest::qWait(scaledMs(1200));  // past where the clip would have ended: no end is told
         QCOMPARE(ends.count(), 0);
     }
 
@@ -159,7 +159,7 @@ private slots:
         const QString second = writeWav(env.path("e.wav"), 0.4);
         mp.setFileName(second);
         QVERIFY(waitFor([&] { return ends.count() > 0; }));
-        QTest::qWait(scaledMs(200));
+        QTest::qWait(scaledMs(200));  // time for a wrong second end to show
         QCOMPARE(ends.count(), 1);
         QCOMPARE(mp.FileName(), second);
     }

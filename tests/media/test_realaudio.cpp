@@ -46,7 +46,7 @@ private slots:
         ra.SetPosition(3000);
         QVERIFY(waitFor([&] { return ra.GetPosition() >= 3000; }));
         ra.DoStop();
-        QTest::qWait(scaledMs(300));
+        QTest::qWait(scaledMs(300));  // time for a wrong jump to the end to show
         QVERIFY(ra.GetPosition() != ra.GetLength());
         ra.SetFullScreen();
         QCOMPARE(ra.fullScreenRequests(), 1);

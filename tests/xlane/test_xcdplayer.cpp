@@ -74,7 +74,7 @@ private slots:
         XInput::press();
         XInput::moveTo(corner + QPoint(60, 40));
         XInput::release();
-        XInput::settle(300);
+        XInput::settle(300);  // time for a wrong move of the window to show
         if (shaped)
             QCOMPARE(f.pos(), before);
     }
@@ -91,7 +91,7 @@ private slots:
         XInput::quickClick();
         for (int i = 1; i <= 6; ++i)
             XInput::moveTo(grip + QPoint(10, 6) * i);
-        XInput::settle(300);
+        XInput::settle(300);  // time for a wrong move of the window to show
         QCOMPARE(f.pos(), before);
         QVERIFY(!XSession::pointerGrabbed());
 

@@ -213,7 +213,7 @@ private slots:
         Module1::Main(QString());
         pellum& again = pellum::instance();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        XInput::settle(200);
+        waitFor([&] { return placed(again) == at; }, 3000);  // as the window manager places it
         QCOMPARE(placed(again), at);
         QVERIFY(!Form1::instance().isVisible());
         // The compact list is the one "●Power" saved.
@@ -489,8 +489,9 @@ private slots:
             window = &v;
             grip = v.Label1->mapToGlobal(QPoint(60, v.Label1->height() / 2));
         }
-        XInput::settle(300);
-        QCOMPARE(QApplication::widgetAt(grip) ? QApplication::widgetAt(grip)->window() : nullptr, window);
+        const auto under = [&] { return QApplication::widgetAt(grip) ? QApplication::widgetAt(grip)->window() : nullptr; };
+        waitFor([&] { return under() == window; }, 3000);  // the window up and in front where the grip is
+        QCOMPARE(under(), window);
         const QPoint before = placed(*window);
 
         XInput::moveTo(grip);
@@ -500,7 +501,7 @@ private slots:
             XInput::moveTo(grip + QPoint(10, 6) * i);
             XInput::settle(30);
         }
-        XInput::settle(300);
+        XInput::settle(300);  // time for a wrong move of the window to show
         QCOMPARE(placed(*window), before);
         QVERIFY(!XSession::pointerGrabbed());
 
@@ -583,7 +584,7 @@ private slots:
         XInput::click();
         QVERIFY(waitFor([&] { return f.isVisible() && !p.isVisible(); }, 3000));
         QCOMPARE(f.List1->items(), QStringList{"/m/a.wav"});
-        XInput::settle(400);
+        waitFor([&] { return placed(f) == userPlace && XSession::windowGeometry(f.winId()).topLeft() == userPlace; }, 3000);
         QCOMPARE(placed(f), userPlace);
         QCOMPARE(XSession::windowGeometry(f.winId()).topLeft(), userPlace);
     }

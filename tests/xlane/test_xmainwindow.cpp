@@ -107,18 +107,24 @@ private slots:
             f.showMaximized();
             QVERIFY(waitFor([&] { return bool(f.windowState() & Qt::WindowMaximized) && f.height() > 800; }, 4000));
         }
-        XInput::settle(500);
         f.List2->scrollToBottom();
-        XInput::settle(300);
+        const auto footSeen = [&] {
+            const QImage own = drawn(f.List2);
+            return differing(onScreen(f.List2), own, QRect(0, own.height() - 40, own.width(), 40));
+        };
+        // Until the window manager has placed the window and the list's foot is painted on the screen.
+        waitFor([&] {
+            const QRect window(f.mapToGlobal(QPoint(0, 0)), f.size());
+            const QRect list(f.List2->mapToGlobal(QPoint(0, 0)), f.List2->size());
+            return f.List2->horizontalScrollBar()->isVisible() && window.contains(list) && footSeen() < 0.02;
+        }, 3000);
         QVERIFY(f.List2->horizontalScrollBar()->isVisible());
         const QRect window(f.mapToGlobal(QPoint(0, 0)), f.size());
         const QRect list(f.List2->mapToGlobal(QPoint(0, 0)), f.List2->size());
         QVERIFY2(window.contains(list), qPrintable(QStringLiteral("the list reaches to %1, the window to %2")
                                                        .arg(list.bottom())
                                                        .arg(window.bottom())));
-        const QImage screen = onScreen(f.List2), own = drawn(f.List2);
-        const QRect foot(0, own.height() - 40, own.width(), 40);
-        const double d = differing(screen, own, foot);
+        const double d = footSeen();
         QVERIFY2(d < 0.02, qPrintable(QStringLiteral("%1% of the list's foot is not seen").arg(d * 100)));
     }
 

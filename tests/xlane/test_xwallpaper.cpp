@@ -36,12 +36,13 @@ class TestXWallpaper : public QObject {
 
     QString wallpaper() const { return ProgramFolder::path() + "/Wallpaper.bmp"; }
 
-    // Hides every window of ours, so the root window shows.
+    // Hides every window of ours, so the root window shows once the server and the window manager have
+    // taken them down.
     static void hideAll()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->hide();
-        XInput::settle(300);
+        XInput::settle();
     }
 
 private slots:
@@ -96,7 +97,9 @@ private slots:
         QCOMPARE(XSession::drawableImage(pixmap, screenSize()), written.convertToFormat(QImage::Format_RGB32));
         // And the screen shows it where no window is.
         hideAll();
-        QCOMPARE(XSession::drawableImage(0, screenSize()), written.convertToFormat(QImage::Format_RGB32));
+        const QImage picture = written.convertToFormat(QImage::Format_RGB32);
+        waitFor([&] { return XSession::drawableImage(0, screenSize()) == picture; }, 3000);  // the frames gone too
+        QCOMPARE(XSession::drawableImage(0, screenSize()), picture);
     }
 
     // A picture of another size is fitted to the screen with its proportions kept, on black.
@@ -124,12 +127,20 @@ private slots:
         Screen::WallpaperReport report;
         QVERIFY2(Screen::setDesktopWallpaper(bmp, &report), qPrintable(report.text()));
         QCOMPARE(report.outcome, Screen::WallpaperOutcome::SetOnXRoot);
-        XInput::settle(100);
-        const QImage shown = XSession::drawableImage(0, screenSize());
-        for (int i = 0; i < points.size(); ++i) {
-            const QPoint at(points[i].x() * shown.width() / 1000, points[i].y() * shown.height() / 1000);
-            QCOMPARE(QString::number(shown.pixel(at) & 0xFFFFFF, 16), QString::number(colours[i], 16));
-        }
+        QImage shown;
+        const auto at = [&](int i) {
+            return QPoint(points[i].x() * shown.width() / 1000, points[i].y() * shown.height() / 1000);
+        };
+        // Until the root shows the new picture; the checks below tell what it shows when it does not.
+        waitFor([&] {
+            shown = XSession::drawableImage(0, screenSize());
+            for (int i = 0; i < points.size(); ++i)
+                if ((shown.pixel(at(i)) & 0xFFFFFF) != colours[i])
+                    return false;
+            return true;
+        }, 3000);
+        for (int i = 0; i < points.size(); ++i)
+            QCOMPARE(QString::number(shown.pixel(at(i)) & 0xFFFFFF, 16), QString::number(colours[i], 16));
     }
 
     // The pixmap a setter left behind (named in both properties) is freed when the next one comes; one
