@@ -31,6 +31,14 @@ QByteArray resolvedFile(const QString& path)
     return resolved;
 }
 
+// Where the line's first folder separator ("/" or "\\") stands; -1 when it has none.
+qsizetype firstSeparator(const QString& line)
+{
+    const qsizetype slash = line.indexOf(QLatin1Char('/'));
+    const qsizetype back = line.indexOf(QLatin1Char('\\'));
+    return slash < 0 ? back : (back < 0 ? slash : qMin(slash, back));
+}
+
 // Whether a line of a list names its file relative to the list's folder ("song.mp3", "../b/song.mp3"):
 // not a path from the root, and not a drive-letter path or an address ("C:\a.mp3", "http://...", a
 // ":" before the first separator).
@@ -41,9 +49,7 @@ bool isRelative(const QString& line)
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return true;
-    const qsizetype slash = line.indexOf(QLatin1Char('/'));
-    const qsizetype back = line.indexOf(QLatin1Char('\\'));
-    const qsizetype separator = slash < 0 ? back : (back < 0 ? slash : qMin(slash, back));
+    const qsizetype separator = firstSeparator(line);
     return separator >= 0 && separator < colon;
 }
 
@@ -60,9 +66,8 @@ bool isNoName(const QString& line)
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
         return false;
-    const qsizetype slash = line.indexOf(QLatin1Char('/'));
-    const qsizetype back = line.indexOf(QLatin1Char('\\'));
-    return (slash < 0 || equals < slash) && (back < 0 || equals < back);
+    const qsizetype separator = firstSeparator(line);
+    return separator < 0 || equals < separator;
 }
 
 // The list's relative lines name files in the list's folder: each becomes its path there, in the bytes of
